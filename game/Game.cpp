@@ -1,0 +1,313 @@
+// The rules of a game: purchases, job offers, the three clocks' ticks, the day's event and the endings.
+#include "Game.h"
+
+#include "JobLadder.h"
+#include "Messages.h"
+#include "VictoryConditions.h"
+
+#include <string>
+#include <utility>
+
+namespace brisvale {
+
+TGame::TGame(const TGameServices& services) : io_(services)
+{
+    io_.DayClock.SetInterval(StartIntervals::DayMs);
+    io_.HungerClock.SetInterval(StartIntervals::HungerMs);
+    io_.BoredomClock.SetInterval(StartIntervals::BoredomMs);
+    SetClocksEnabled(false);
+}
+
+void TGame::ResetToStart()
+{
+    if (ended_) {
+        return;
+    }
+    TGameState fresh;
+    fresh.VictoryCondition = std::move(state_.VictoryCondition); // the dialog replaces it
+    state_ = std::move(fresh);
+    ShowAll();
+}
+
+void TGame::ChooseVictoryCondition(std::string_view condition)
+{
+    if (ended_) {
+        return;
+    }
+    state_.VictoryCondition = condition;
+    io_.Display.ShowVictoryCondition(state_.VictoryCondition);
+}
+
+void TGame::Restore(const TGameState& saved)
+{
+    if (ended_) {
+        return;
+    }
+    state_.Day = saved.Day;
+    state_.Satiety = saved.Satiety;
+    state_.Money = saved.Money;
+    state_.Knowledge = saved.Knowledge;
+    state_.JobLevel = saved.JobLevel;
+    state_.JobTitle = saved.JobTitle;
+    state_.Joy = saved.Joy;
+    state_.VictoryCondition = saved.VictoryCondition;
+    state_.HasPC = saved.HasPC;
+
+    IDisplay& d = io_.Display;
+    d.ShowDay(state_.Day);
+    d.ShowSatiety(state_.Satiety);
+    d.ShowMoney(state_.Money);
+    d.ShowKnowledge(state_.Knowledge);
+    d.ShowJobTitle(state_.JobTitle);
+    d.ShowJoy(state_.Joy);
+    d.ShowVictoryCondition(state_.VictoryCondition);
+    d.ShowPCOffer(!state_.HasPC);
+}
+
+void TGame::Buy(const TPurchase& purchase)
+{
+    if (ended_ || (purchase.Effect == TPurchaseEffect::PC && state_.HasPC)) {
+        return; // the PC offer is closed once the PC is bought
+    }
+    if (state_.Money < purchase.Price) {
+        Tell(Messages::NotEnoughMoney);
+        return;
+    }
+    // Charged in full even when the effect is clamped away.
+    state_.Money = AddSaturated(state_.Money, -std::int64_t{purchase.Price});
+    IDisplay& d = io_.Display;
+    d.ShowMoney(state_.Money);
+    switch (purchase.Effect) {
+    case TPurchaseEffect::Satiety:
+        state_.Satiety = state_.Satiety + purchase.Amount;
+        d.ShowSatiety(state_.Satiety);
+        break;
+    case TPurchaseEffect::Knowledge:
+        state_.Knowledge = AddSaturated(state_.Knowledge, purchase.Amount);
+        d.ShowKnowledge(state_.Knowledge);
+        break;
+    case TPurchaseEffect::PC:
+        state_.HasPC = true;
+        d.ShowPCOffer(false);
+        break;
+    case TPurchaseEffect::Joy:
+        state_.Joy = state_.Joy + purchase.Amount;
+        d.ShowJoy(state_.Joy);
+        break;
+    }
+}
+
+void TGame::TakeJob(std::int32_t rung)
+{
+    const TJobRung* job = FindRung(rung);
+    if (ended_ || job == nullptr || rung < FirstOfferRung || !state_.OfferOpen(rung)) {
+        return; // only the four open offers can be taken
+    }
+    if (state_.Knowledge < job->KnowledgeNeeded) {
+        Tell(Messages::NotEnoughKnowledge);
+        return;
+    }
+    // No comparison with the current job: a lower offer taken later is the job from then on.
+    state_.JobTitle = job->Title;
+    state_.JobLevel = rung;
+    state_.OfferOpen(rung) = false;
+    io_.Display.ShowJobTitle(state_.JobTitle);
+    io_.Display.ShowJobOffer(rung, false);
+}
+
+void TGame::DayTick()
+{
+    if (ended_) {
+        return;
+    }
+    state_.Day = AddSaturated(state_.Day, 1);
+    io_.Display.ShowDay(state_.Day);
+
+    PayWageAndSetSpeeds();
+
+    if (state_.HasPC) {
+        state_.Joy = state_.Joy + PCJoyPerDay;
+        io_.Display.ShowJoy(state_.Joy);
+    }
+
+    RandomEventStep();
+    if (ended_) {
+        return; // a death or a victory came while the day's message was open
+    }
+    CheckVictory();
+}
+
+void TGame::PayWageAndSetSpeeds()
+{
+    const TJobRung* job = FindRung(state_.JobLevel);
+    if (job == nullptr) {
+        return; // a level outside the ladder earns nothing and sets no speed
+    }
+    state_.Money = AddSaturated(state_.Money, job->Wage);
+    io_.Display.ShowMoney(state_.Money);
+    // Set at every tick; the clock restarts its countdown only when the value differs.
+    if (job->HungerIntervalMs) {
+        io_.HungerClock.SetInterval(*job->HungerIntervalMs);
+    }
+    if (job->BoredomIntervalMs) {
+        io_.BoredomClock.SetInterval(*job->BoredomIntervalMs);
+    }
+}
+
+// The draws and reseeds come in a fixed order: the day's number is drawn from the generator as the
+// previous tick left it (so the first tick of a run draws 0), and a theft's amount right after a
+// fresh seed. At most one of the branches runs, since the number is drawn once.
+void TGame::RandomEventStep()
+{
+    IRandom& random = io_.Random;
+    const std::int32_t number = random.Below(EventRange);
+    random.Reseed();
+
+    if (number == Events::JoyLoss.Number && !ApplyLoss(Events::JoyLoss, state_.Joy, &IDisplay::ShowJoy)) {
+        return;
+    }
+    random.Reseed();
+
+    if (number == Events::TheftNumber) {
+        random.Reseed();
+        // Nothing can be stolen from an empty or indebted purse.
+        const std::int32_t amount = state_.Money > 0 ? random.Below(state_.Money) : 0;
+        state_.Money = AddSaturated(state_.Money, -std::int64_t{amount});
+        io_.Display.ShowMoney(state_.Money);
+        if (!Tell(std::string(Events::TheftMessage) + DecimalText(amount))) {
+            return;
+        }
+    }
+    if (number == Events::LotteryNumber) {
+        state_.Money = AddSaturated(state_.Money, Events::LotteryWin);
+        io_.Display.ShowMoney(state_.Money);
+        if (!Tell(Events::LotteryMessage)) {
+            return;
+        }
+    }
+    random.Reseed();
+
+    if (number == Events::SatietyLoss.Number) {
+        ApplyLoss(Events::SatietyLoss, state_.Satiety, &IDisplay::ShowSatiety);
+    }
+}
+
+bool TGame::ApplyLoss(const TLossEvent& event, TGaugeValue& value,
+                      void (IDisplay::*show)(std::int32_t))
+{
+    // No zero test here: a value brought to 0 dies at the next tick of its own clock.
+    const bool hard = value > event.HardAbove;
+    value = value - (hard ? event.HardLoss : event.LightLoss);
+    (io_.Display.*show)(value);
+    return Tell(hard ? event.HardMessage : event.LightMessage);
+}
+
+void TGame::CheckVictory()
+{
+    for (const TVictoryCondition& condition : VictoryConditions) {
+        if (state_.VictoryCondition == condition.Text && condition.Reached(state_)) {
+            Finish(Messages::Victory);
+            return;
+        }
+    }
+}
+
+void TGame::HungerTick()
+{
+    Drain(state_.Satiety, &IDisplay::ShowSatiety, Messages::DiedOfHunger);
+}
+
+void TGame::BoredomTick()
+{
+    Drain(state_.Joy, &IDisplay::ShowJoy, Messages::DiedOfBoredom);
+}
+
+void TGame::Drain(TGaugeValue& value, void (IDisplay::*show)(std::int32_t), std::string_view death)
+{
+    if (ended_) {
+        return;
+    }
+    value = value - 1;
+    (io_.Display.*show)(value);
+    // The only zero test of the game, after the decrement: a value of 1 dies at this tick.
+    if (value == 0) {
+        Finish(death);
+    }
+}
+
+void TGame::Finish(std::string_view message)
+{
+    SetClocksEnabled(false);
+    ended_ = true;
+    io_.Messages.ShowMessage(std::string(message));
+    io_.Ending.CloseGame();
+}
+
+bool TGame::Tell(std::string_view message)
+{
+    io_.Messages.ShowMessage(std::string(message));
+    return !ended_;
+}
+
+void TGame::StartClocks()
+{
+    if (ended_) {
+        return;
+    }
+    SetClocksEnabled(true);
+    paused_ = false;
+    io_.Display.ShowPauseMark(false);
+}
+
+void TGame::StopClocks()
+{
+    if (ended_) {
+        return;
+    }
+    SetClocksEnabled(false);
+}
+
+void TGame::TogglePause()
+{
+    if (ended_) {
+        return;
+    }
+    paused_ = !paused_;
+    SetClocksEnabled(!paused_);
+    io_.Display.ShowPauseMark(paused_);
+}
+
+void TGame::EndGame()
+{
+    if (ended_) {
+        return;
+    }
+    SetClocksEnabled(false);
+    ended_ = true;
+    io_.Ending.CloseGame();
+}
+
+void TGame::SetClocksEnabled(bool enabled)
+{
+    io_.DayClock.SetEnabled(enabled);
+    io_.HungerClock.SetEnabled(enabled);
+    io_.BoredomClock.SetEnabled(enabled);
+}
+
+void TGame::ShowAll()
+{
+    IDisplay& d = io_.Display;
+    d.ShowDay(state_.Day);
+    d.ShowSatiety(state_.Satiety);
+    d.ShowJoy(state_.Joy);
+    d.ShowMoney(state_.Money);
+    d.ShowKnowledge(state_.Knowledge);
+    d.ShowJobTitle(state_.JobTitle);
+    d.ShowVictoryCondition(state_.VictoryCondition);
+    d.ShowPCOffer(!state_.HasPC);
+    for (std::int32_t rung = FirstOfferRung; rung <= LastRung; ++rung) {
+        d.ShowJobOffer(rung, state_.OfferOpen(rung));
+    }
+}
+
+} // namespace brisvale

@@ -1,0 +1,96 @@
+// One game: the state and every operation that changes it, on the clocks, display, message box,
+// generator and ending it is handed.
+#pragma once
+
+#include "Clock.h"
+#include "Display.h"
+#include "GameEnding.h"
+#include "GameState.h"
+#include "MessageBox.h"
+#include "Purchases.h"
+#include "Random.h"
+#include "RandomEvents.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brisvale {
+
+// The clocks' intervals when they are created. Later only the day tick changes them, by the job
+// ladder; neither a new game nor a load puts them back.
+namespace StartIntervals {
+inline constexpr std::int32_t DayMs = 15000;
+inline constexpr std::int32_t HungerMs = 5000;
+inline constexpr std::int32_t BoredomMs = 3000;
+} // namespace StartIntervals
+
+struct TGameServices {
+    IClock& DayClock;
+    IClock& HungerClock;
+    IClock& BoredomClock;
+    IDisplay& Display;
+    IMessageBox& Messages;
+    IRandom& Random;
+    IGameEnding& Ending;
+};
+
+class TGame {
+public:
+    // Sets the clocks' start intervals and leaves them stopped. The caller wires their ticks to
+    // DayTick, HungerTick and BoredomTick.
+    explicit TGame(const TGameServices& services);
+
+    TGame(const TGame&) = delete;
+    TGame& operator=(const TGame&) = delete;
+
+    const TGameState& State() const { return state_; }
+    bool Paused() const { return paused_; }
+    // Once a victory, a death or the exit command has ended the game, nothing of it runs any more.
+    bool Ended() const { return ended_; }
+
+    // Start values in every field but the victory condition, all offers open; clocks untouched.
+    void ResetToStart();
+    void ChooseVictoryCondition(std::string_view condition);
+    // Takes every field that a saved game holds (all but the offer flags) and shows them.
+    void Restore(const TGameState& saved);
+
+    void BuyFood() { Buy(Purchases::Food); }
+    void BuyBooks() { Buy(Purchases::Books); }
+    void BuyPC() { Buy(Purchases::PC); }
+    void GoToCinema() { Buy(Purchases::Cinema); }
+    void GoToDisco() { Buy(Purchases::Disco); }
+    void GoToResort() { Buy(Purchases::Resort); }
+    void TakeJob(std::int32_t rung);
+
+    void DayTick();
+    void HungerTick();
+    void BoredomTick();
+
+    void StartClocks(); // also clears the pause mark: a started game is never marked as paused
+    void StopClocks();
+    void TogglePause();
+    void EndGame();     // the exit command
+
+private:
+    void Buy(const TPurchase& purchase);
+    void PayWageAndSetSpeeds();
+    void RandomEventStep();
+    // Applies a loss event and shows its message; false when the game ended while it was open.
+    bool ApplyLoss(const TLossEvent& event, TGaugeValue& value, void (IDisplay::*show)(std::int32_t));
+    void CheckVictory();
+    void Drain(TGaugeValue& value, void (IDisplay::*show)(std::int32_t), std::string_view death);
+    // Stops the clocks, marks the game as ended, shows its last message and closes it.
+    void Finish(std::string_view message);
+    // Shows a message; false when the game ended while it was open.
+    bool Tell(std::string_view message);
+    void SetClocksEnabled(bool enabled);
+    void ShowAll();
+
+    TGameServices io_;
+    TGameState state_;
+    bool paused_ = false;
+    bool ended_ = false;
+};
+
+} // namespace brisvale

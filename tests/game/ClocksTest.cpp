@@ -1,0 +1,418 @@
+// The three clocks: days, wages and speeds, hunger and boredom, victory, death, pause, and the
+// endings that stay ended.
+#include "GameHarness.h"
+#include "game/JobLadder.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace brisvale {
+namespace {
+
+using testing::TGameHarness;
+using testing::TLog;
+
+TGameState Saved(void (*edit)(TGameState&))
+{
+    TGameState s;
+    edit(s);
+    return s;
+}
+
+// The clocks are created stopped with their start intervals, and start when the dialog closes.
+TEST(Clocks, AreCreatedStoppedWithTheStartIntervals)
+{
+    TGameHarness h;
+    EXPECT_EQ(h.DayClock.Interval(), 15000);
+    EXPECT_EQ(h.HungerClock.Interval(), 5000);
+    EXPECT_EQ(h.BoredomClock.Interval(), 3000);
+    EXPECT_FALSE(h.DayClock.Enabled() || h.HungerClock.Enabled() || h.BoredomClock.Enabled());
+    h.Time.AdvanceBy(60000);
+    EXPECT_EQ(h.Game.State().Day, 1);
+    h.StartWith("");
+    EXPECT_TRUE(h.DayClock.Enabled() && h.HungerClock.Enabled() && h.BoredomClock.Enabled());
+}
+
+// With the start values and no event, day 2 and money 1050 come 15 s after the start, and the
+// character dies of hunger at the tenth hunger tick, 50 s after the start, and not before.
+TEST(Clocks, TheFirstDayComesAfter15SecondsAndHungerKillsAt50)
+{
+    TGameHarness h;
+    h.StartWith("");
+    h.Time.AdvanceBy(14999);
+    EXPECT_EQ(h.Display.Day, 1);
+    h.Time.AdvanceBy(1);
+    EXPECT_EQ(h.Display.Day, 2);
+    EXPECT_EQ(h.Display.Money, 1050);
+
+    h.Time.AdvanceBy(50000 - 15000 - 1);
+    EXPECT_EQ(h.Display.Satiety, 1);
+    EXPECT_TRUE(h.Messages.Shown.empty());
+    EXPECT_EQ(h.Ending.Closed, 0);
+    h.Time.AdvanceBy(1);
+    EXPECT_EQ(h.Display.Satiety, 0);
+    EXPECT_EQ(h.Messages.Shown, (std::vector<std::string>{"Ваш персонаж умер от голода!!!"}));
+    EXPECT_EQ(h.Ending.Closed, 1);
+    EXPECT_FALSE(h.DayClock.Enabled() || h.HungerClock.Enabled() || h.BoredomClock.Enabled());
+}
+
+// The wage of every rung, and nothing for a level outside the ladder.
+TEST(DayTick, PaysTheWageOfTheCurrentRung)
+{
+    struct Case { std::int32_t level; std::int32_t wage; };
+    for (const Case c : {Case{1, 50}, Case{2, 100}, Case{3, 180}, Case{4, 300}, Case{5, 500},
+                         Case{0, 0}, Case{9, 0}, Case{-3, 0}}) {
+        TGameHarness h;
+        h.Game.Restore(Saved([](TGameState& s) { s.Satiety = 100; }));
+        TGameState s = h.Game.State();
+        s.JobLevel = c.level;
+        h.Game.Restore(s);
+        h.StartWith("");
+        h.Game.DayTick();
+        EXPECT_EQ(h.Game.State().Money, 1000 + c.wage) << "level " << c.level;
+    }
+}
+
+// The day tick sets the clocks by the ladder; a rung that leaves an interval as is keeps whatever
+// it holds, so the way up decides the speeds.
+TEST(DayTick, SetsTheClockSpeedsByTheRungsOnTheWayUp)
+{
+    struct Case {
+        const char* path;
+        std::vector<std::int32_t> levels; // a day tick at each
+        std::int32_t hunger;
+        std::int32_t boredom;
+    };
+    const Case cases[] = {
+        {"start job", {1}, 5000, 3000},
+        {"salesman", {2}, 4000, 3000},
+        {"manager", {3}, 3000, 2000},
+        {"straight to accountant keeps the start speeds", {1, 4}, 5000, 3000},
+        {"accountant after manager keeps the manager's", {3, 4}, 3000, 2000},
+        {"director", {5}, 2000, 1500},
+        {"salesman after director", {5, 2}, 4000, 1500},
+        {"level 9 from a file sets nothing", {2, 9}, 4000, 3000},
+        {"level 0 from a file sets nothing", {0}, 5000, 3000},
+    };
+    for (const Case& c : cases) {
+        TGameHarness h;
+        for (const std::int32_t level : c.levels) {
+            TGameState s = h.Game.State();
+            s.JobLevel = level;
+            h.Game.Restore(s);
+            h.Game.DayTick();
+        }
+        EXPECT_EQ(h.HungerClock.Interval(), c.hunger) << c.path;
+        EXPECT_EQ(h.BoredomClock.Interval(), c.boredom) << c.path;
+    }
+}
+
+// Neither a new game nor a loaded rung-1 game puts the intervals back: after a director's game the
+// clocks still run at 2000 and 1500.
+TEST(DayTick, IntervalsOutliveANewGameAndALoad)
+{
+    TGameHarness h;
+    h.Game.Restore(Saved([](TGameState& s) { s.JobLevel = 5; }));
+    h.StartWith("");
+    h.Time.AdvanceBy(15000);
+    h.Game.StopClocks();
+    h.Game.ResetToStart();
+    h.Game.Restore(TGameState{});
+    h.StartWith("");
+    h.Time.AdvanceBy(15000);
+    EXPECT_EQ(h.HungerClock.Interval(), 2000);
+    EXPECT_EQ(h.BoredomClock.Interval(), 1500);
+}
+
+// The hunger countdown restarts at the first day tick that sets a different interval, and not at
+// the later ticks that set the same one.
+TEST(DayTick, RestartsACountdownOnlyWhenTheIntervalChanges)
+{
+    TGameHarness h;
+    h.Game.Restore(Saved([](TGameState& s) { s.JobLevel = 2; s.Satiety = 100; }));
+    h.StartWith("");
+    // Hunger ticks at 5 and 10 s; at 15 s the day clock, created first, fires first and sets 4000,
+    // which restarts the hunger countdown from there.
+    h.Time.AdvanceBy(15000);
+    EXPECT_EQ(h.HungerClock.DueAt(), 19000);
+    h.Time.AdvanceBy(15000); // ticks at 19, 23, 27; the day at 30 s sets 4000 again
+    EXPECT_EQ(h.HungerClock.DueAt(), 31000);
+    EXPECT_EQ(h.Game.State().Satiety, 100 - 2 - 3);
+}
+
+// The three tests, each only for its own exact text: money of 10000 or more, knowledge of exactly
+// 100, the director's rung. Any other text, the empty one included, never wins.
+TEST(DayTick, WinsOnlyByTheChosenConditionsExactTest)
+{
+    struct Case {
+        const char* condition;
+        void (*edit)(TGameState&); // applied before the tick; the tick then pays 50 (or 500)
+        bool wins;
+    };
+    const Case cases[] = {
+        {"Деньги = 10 000", [](TGameState& s) { s.Money = 10000 - 50; }, true},
+        {"Деньги = 10 000", [](TGameState& s) { s.Money = 9999 - 50; }, false},
+        {"Деньги = 10 000", [](TGameState& s) { s.Money = 50000; }, true},
+        {"Знания = 100", [](TGameState& s) { s.Knowledge = 100; }, true},
+        {"Знания = 100", [](TGameState& s) { s.Knowledge = 99; }, false},
+        {"Знания = 100", [](TGameState& s) { s.Knowledge = 101; }, false},
+        {"Работа = Директор", [](TGameState& s) { s.JobLevel = 5; }, true},
+        {"Работа = Директор", [](TGameState& s) { s.JobLevel = 4; }, false},
+        {"", [](TGameState& s) { s.Money = 99999; s.Knowledge = 100; s.JobLevel = 5; }, false},
+        {"деньги = 10 000", [](TGameState& s) { s.Money = 99999; }, false},
+        {"Деньги = 10000", [](TGameState& s) { s.Money = 99999; }, false},
+        {"Знания = 100", [](TGameState& s) { s.Money = 99999; s.JobLevel = 5; }, false},
+    };
+    for (const Case& c : cases) {
+        TGameHarness h;
+        TGameState s;
+        s.Satiety = 100;
+        c.edit(s);
+        s.VictoryCondition = c.condition;
+        h.Game.Restore(s);
+        h.StartWith(c.condition);
+        h.Game.DayTick();
+        const std::string label = std::string(c.condition) + " " + std::to_string(h.Game.State().Money);
+        EXPECT_EQ(h.Ending.Closed, c.wins ? 1 : 0) << label;
+        EXPECT_EQ(h.Messages.Shown, c.wins ? std::vector<std::string>{"Победа!"} : std::vector<std::string>{})
+            << label;
+    }
+}
+
+// Knowledge that passes 100 between two day ticks can no longer win, then or later.
+TEST(DayTick, KnowledgePast100NeverWins)
+{
+    TGameHarness h;
+    h.Game.Restore(Saved([](TGameState& s) { s.Knowledge = 101; s.Satiety = 100; s.Money = 100000;
+                                             s.VictoryCondition = "Знания = 100"; }));
+    h.StartWith("Знания = 100");
+    for (int i = 0; i < 30; ++i) {
+        h.Game.BuyFood();
+        h.Time.AdvanceBy(5000);
+    }
+    EXPECT_GE(h.Game.State().Day, 10);
+    EXPECT_EQ(h.Ending.Closed, 0);
+}
+
+// A victory stops the clocks before "Победа!" is shown, and the message comes over the updated
+// window: the day and the wage are shown first.
+TEST(DayTick, AVictoryStopsTheClocksBeforeItsMessage)
+{
+    TGameHarness h;
+    h.Game.Restore(Saved([](TGameState& s) { s.Money = 9950; s.Satiety = 100; }));
+    h.StartWith("Деньги = 10 000");
+    bool clocksRanDuringMessage = true;
+    h.Messages.WhileOpen = [&](const std::string&) {
+        clocksRanDuringMessage = h.DayClock.Enabled() || h.HungerClock.Enabled() || h.BoredomClock.Enabled();
+        h.Time.AdvanceBy(600000); // the player looks at the message for ten minutes
+    };
+    h.Time.AdvanceBy(15000);
+    EXPECT_FALSE(clocksRanDuringMessage);
+    EXPECT_EQ(h.Messages.Shown, (std::vector<std::string>{"Победа!"}));
+    EXPECT_EQ(h.Ending.Closed, 1);
+    const TLog& log = h.Log;
+    const auto at = [&](const std::string& entry) { return std::find(log.begin(), log.end(), entry) - log.begin(); };
+    EXPECT_LT(at("Day=2"), at("Message: Победа!"));
+    EXPECT_LT(at("Money=10000"), at("Message: Победа!"));
+    EXPECT_LT(at("Message: Победа!"), at("CloseGame"));
+    // Hunger ticked at 5 and 10 s; at 15 s the day clock, created first, fired first and won.
+    EXPECT_EQ(h.Game.State().Satiety, 100 - 2);
+}
+
+struct DeathCase {
+    const char* name;
+    void (TGame::*tick)();
+    std::int32_t before; // satiety or joy
+    bool dies;
+    const char* message;
+};
+
+// The zero test comes after the decrement: a value of 1 dies at this tick, a value already at 0 (after
+// an event or a file) dies at the next tick of its clock, 2 lives on.
+TEST(Ticks, KillAtTheTickThatLeavesZero)
+{
+    const DeathCase cases[] = {
+        {"hunger at 1", &TGame::HungerTick, 1, true, "Ваш персонаж умер от голода!!!"},
+        {"hunger at 0", &TGame::HungerTick, 0, true, "Ваш персонаж умер от голода!!!"},
+        {"hunger at 2", &TGame::HungerTick, 2, false, ""},
+        {"boredom at 1", &TGame::BoredomTick, 1, true, "Ваш персонаж умер от скуки!!!"},
+        {"boredom at 0", &TGame::BoredomTick, 0, true, "Ваш персонаж умер от скуки!!!"},
+        {"boredom at 2", &TGame::BoredomTick, 2, false, ""},
+    };
+    for (const DeathCase& c : cases) {
+        TGameHarness h;
+        TGameState s;
+        if (c.tick == &TGame::HungerTick) s.Satiety = c.before; else s.Joy = c.before;
+        h.Game.Restore(s);
+        h.StartWith("");
+        (h.Game.*c.tick)();
+        EXPECT_EQ(h.Ending.Closed, c.dies ? 1 : 0) << c.name;
+        if (c.dies) {
+            EXPECT_EQ(h.Messages.Shown, (std::vector<std::string>{c.message})) << c.name;
+            EXPECT_FALSE(h.DayClock.Enabled() || h.HungerClock.Enabled() || h.BoredomClock.Enabled()) << c.name;
+            // The gauge shows 0 before the message comes up.
+            EXPECT_EQ(h.Log.at(h.Log.size() - 3), c.tick == &TGame::HungerTick ? "Satiety=0" : "Joy=0") << c.name;
+            EXPECT_EQ(h.Log.back(), "CloseGame") << c.name;
+        } else {
+            EXPECT_TRUE(h.Messages.Shown.empty()) << c.name;
+        }
+    }
+}
+
+// Pause stops the three clocks and sets the mark; pressed again it clears the mark and runs them
+// again, each from a full interval.
+TEST(TogglePause, StopsTheClocksAndRestartsThemFromAFullInterval)
+{
+    TGameHarness h;
+    h.StartWith("");
+    h.Time.AdvanceBy(7000);
+    h.Game.TogglePause();
+    EXPECT_TRUE(h.Game.Paused());
+    EXPECT_TRUE(h.Display.PauseMark);
+    EXPECT_FALSE(h.DayClock.Enabled() || h.HungerClock.Enabled() || h.BoredomClock.Enabled());
+    h.Time.AdvanceBy(100000);
+    EXPECT_EQ(h.Game.State().Day, 1);
+    EXPECT_EQ(h.Game.State().Satiety, 9);
+
+    h.Game.TogglePause();
+    EXPECT_FALSE(h.Game.Paused());
+    EXPECT_FALSE(h.Display.PauseMark);
+    EXPECT_EQ(h.DayClock.DueAt(), h.Time.Now() + 15000);
+    EXPECT_EQ(h.HungerClock.DueAt(), h.Time.Now() + 5000);
+    EXPECT_EQ(h.BoredomClock.DueAt(), h.Time.Now() + 3000);
+}
+
+// Starting the clocks (the dialog closing at a new game) clears the pause mark, so the mark always
+// tells whether the clocks stand still, and the next Pause pauses.
+TEST(TogglePause, ANewGameStartedWhilePausedRunsUnpaused)
+{
+    TGameHarness h;
+    h.StartWith("");
+    h.Game.TogglePause();
+    h.Game.StopClocks();
+    h.Game.ResetToStart();
+    h.Game.ChooseVictoryCondition("Знания = 100");
+    h.Game.StartClocks();
+    EXPECT_FALSE(h.Game.Paused());
+    EXPECT_FALSE(h.Display.PauseMark);
+    EXPECT_TRUE(h.DayClock.Enabled());
+    h.Game.TogglePause();
+    EXPECT_TRUE(h.Game.Paused());
+    EXPECT_FALSE(h.DayClock.Enabled());
+}
+
+// A death announced while the day's message is still open ends the game: the day tick that opened
+// the message runs no further step when it resumes, so no victory follows the death.
+TEST(Endings, ADeathDuringADayMessageIsTheOnlyEnding)
+{
+    TGameHarness h;
+    h.Game.Restore(Saved([](TGameState& s) { s.Money = 9850; s.Satiety = 4; }));
+    h.StartWith("Деньги = 10 000");
+    h.Random.Script = {8}; // the lottery: money reaches 10000 in the first day tick
+    h.Messages.WhileOpen = [&](const std::string& text) {
+        if (text.starts_with("Вы выиграли")) {
+            h.Time.AdvanceBy(60000);
+        }
+    };
+    h.Time.AdvanceBy(15000);
+    EXPECT_EQ(h.Messages.Shown,
+              (std::vector<std::string>{"Вы выиграли в лотерею :-) +100$", "Ваш персонаж умер от голода!!!"}));
+    EXPECT_EQ(h.Ending.Closed, 1);
+    EXPECT_TRUE(h.Game.Ended());
+}
+
+// Once ended, a game stays ended: no tick, action or message of it runs any more.
+TEST(Endings, NothingRunsAfterTheEnd)
+{
+    TGameHarness h;
+    h.StartWith("");
+    h.Game.EndGame();
+    EXPECT_EQ(h.Ending.Closed, 1);
+    EXPECT_FALSE(h.DayClock.Enabled());
+    h.Log.clear();
+
+    h.Game.DayTick();
+    h.Game.HungerTick();
+    h.Game.BoredomTick();
+    h.Game.BuyFood();
+    h.Game.GoToResort();
+    h.Game.TakeJob(5);
+    h.Game.TogglePause();
+    h.Game.StartClocks();
+    h.Game.ResetToStart();
+    h.Game.Restore(TGameState{});
+    h.Game.ChooseVictoryCondition("Знания = 100");
+    h.Game.EndGame();
+    h.Time.AdvanceBy(1000000);
+
+    EXPECT_TRUE(h.Log.empty()) << h.Log.front();
+    EXPECT_EQ(h.Game.State().Day, 1);
+    EXPECT_EQ(h.Ending.Closed, 1);
+}
+
+// A day tick that falls due while an earlier day's message is open runs nested, completely, and
+// the earlier tick then finishes its own remaining steps: the days keep counting while a message
+// waits.
+TEST(Endings, ADayTickDueDuringADayMessageRunsNested)
+{
+    TGameHarness h;
+    h.Game.Restore(Saved([](TGameState& s) { s.Satiety = 100; }));
+    h.StartWith("");
+    h.Random.Script = {8, 0}; // the lottery on the first day, nothing on the second
+    bool nested = false;
+    h.Messages.WhileOpen = [&](const std::string&) {
+        nested = true;
+        h.Time.AdvanceBy(15000);
+        nested = false;
+    };
+    h.Random.Calls.clear();
+    h.Time.AdvanceBy(15000);
+    EXPECT_EQ(h.Game.State().Day, 3);
+    EXPECT_EQ(h.Game.State().Money, 1000 + 50 + 100 + 50);
+    // The outer tick's last reseed comes after all of the nested tick's draws.
+    EXPECT_EQ(h.Random.Calls, (std::vector<std::string>{"Below(15)", "Reseed", "Reseed",
+                                                         "Below(15)", "Reseed", "Reseed", "Reseed",
+                                                         "Reseed"}));
+    EXPECT_FALSE(nested);
+}
+
+// A victory reached by a nested day tick ends the game; the outer tick that resumes afterwards does
+// not announce a second one.
+TEST(Endings, AVictoryInANestedDayTickIsAnnouncedOnce)
+{
+    TGameHarness h;
+    h.Game.Restore(Saved([](TGameState& s) { s.Money = 9850 - 50; s.Satiety = 100; }));
+    h.StartWith("Деньги = 10 000");
+    h.Random.Script = {8, 8};
+    h.Messages.WhileOpen = [&](const std::string& text) {
+        if (text.starts_with("Вы выиграли") && h.Game.State().Day == 2) {
+            h.Time.AdvanceBy(15000);
+        }
+    };
+    h.Time.AdvanceBy(15000);
+    EXPECT_EQ(h.Messages.Shown, (std::vector<std::string>{"Вы выиграли в лотерею :-) +100$",
+                                                           "Вы выиграли в лотерею :-) +100$", "Победа!"}));
+    EXPECT_EQ(h.Ending.Closed, 1);
+}
+
+// The wage never wraps: money at the 32-bit maximum stays there, and so do the day and knowledge.
+TEST(Overflow, MoneyDayAndKnowledgeSaturate)
+{
+    constexpr std::int32_t Max32 = std::numeric_limits<std::int32_t>::max();
+    TGameHarness h;
+    h.Game.Restore(Saved([](TGameState& s) { s.Money = Max32; s.Day = Max32; s.Knowledge = Max32;
+                                             s.JobLevel = 5; s.Satiety = 100; }));
+    h.StartWith("");
+    h.Random.Script = {8}; // and the lottery on top
+    h.Game.DayTick();
+    EXPECT_EQ(h.Game.State().Money, Max32);
+    EXPECT_EQ(h.Game.State().Day, Max32);
+    h.Game.BuyBooks();
+    h.Game.BuyBooks();
+    EXPECT_EQ(h.Game.State().Knowledge, Max32);
+    EXPECT_EQ(h.Game.State().Money, Max32 - 200);
+}
+
+} // namespace
+} // namespace brisvale

@@ -1,0 +1,181 @@
+// The ten offers: six purchases and four job offers, with their refusals.
+#include "GameHarness.h"
+#include "game/JobLadder.h"
+
+#include <gtest/gtest.h>
+
+namespace brisvale {
+namespace {
+
+using testing::TGameHarness;
+
+struct PurchaseCase {
+    const char* name;
+    void (TGame::*buy)();
+    std::int32_t price;
+    // Start and expected values of the field the purchase changes, read by `field`.
+    std::int32_t before;
+    std::int32_t after;
+    std::int32_t (*field)(const TGameState&);
+};
+
+std::int32_t SatietyOf(const TGameState& s) { return s.Satiety; }
+std::int32_t JoyOf(const TGameState& s) { return s.Joy; }
+std::int32_t KnowledgeOf(const TGameState& s) { return s.Knowledge; }
+std::int32_t HasPCOf(const TGameState& s) { return s.HasPC ? 1 : 0; }
+
+const PurchaseCase Purchases[] = {
+    {"food", &TGame::BuyFood, 50, 40, 50, SatietyOf},
+    {"food clamped at 100", &TGame::BuyFood, 50, 95, 100, SatietyOf},
+    {"books", &TGame::BuyBooks, 100, 3, 4, KnowledgeOf},
+    {"PC", &TGame::BuyPC, 1500, 0, 1, HasPCOf},
+    {"cinema", &TGame::GoToCinema, 100, 20, 50, JoyOf},
+    {"cinema at joy 100", &TGame::GoToCinema, 100, 100, 100, JoyOf},
+    {"disco", &TGame::GoToDisco, 150, 20, 70, JoyOf},
+    {"resort", &TGame::GoToResort, 250, 1, 100, JoyOf},
+};
+
+TGameState WithMoneyAnd(const PurchaseCase& c, std::int32_t money)
+{
+    TGameState s;
+    s.Money = money;
+    if (c.field == SatietyOf) s.Satiety = c.before;
+    if (c.field == JoyOf) s.Joy = c.before;
+    if (c.field == KnowledgeOf) s.Knowledge = c.before;
+    return s;
+}
+
+// Money equal to the price is enough; the price is charged in full even when the effect is clamped
+// away; the money display and the changed value's display are current afterwards.
+TEST(Purchases, SucceedWithMoneyEqualToThePriceAndChargeInFull)
+{
+    for (const PurchaseCase& c : Purchases) {
+        TGameHarness h;
+        h.Game.Restore(WithMoneyAnd(c, c.price));
+        h.Log.clear();
+        (h.Game.*c.buy)();
+        EXPECT_EQ(h.Game.State().Money, 0) << c.name;
+        EXPECT_EQ(h.Display.Money, 0) << c.name;
+        EXPECT_EQ(c.field(h.Game.State()), c.after) << c.name;
+        EXPECT_TRUE(h.Messages.Shown.empty()) << c.name;
+    }
+    TGameHarness h;
+    h.Game.BuyBooks();
+    EXPECT_EQ(h.Display.Knowledge, 4);
+    h.Game.GoToDisco();
+    EXPECT_EQ(h.Display.Joy, 100);
+    h.Game.BuyFood();
+    EXPECT_EQ(h.Display.Satiety, 20);
+    EXPECT_EQ(h.Display.Money, 1000 - 100 - 150 - 50);
+}
+
+// One unit of money short of the price: "Мало денег!" and nothing changes, nothing is redrawn.
+TEST(Purchases, AreRefusedBelowThePriceAndChangeNothing)
+{
+    for (const PurchaseCase& c : Purchases) {
+        TGameHarness h;
+        h.Game.Restore(WithMoneyAnd(c, c.price - 1));
+        const TGameState before = h.Game.State();
+        h.Log.clear();
+        (h.Game.*c.buy)();
+        EXPECT_EQ(h.Log, (testing::TLog{"Message: Мало денег!"})) << c.name;
+        EXPECT_EQ(h.Game.State().Money, c.price - 1) << c.name;
+        EXPECT_EQ(c.field(h.Game.State()), c.field(before)) << c.name;
+    }
+}
+
+// Buying the PC closes its offer; each later day tick adds 10 joy.
+TEST(Purchases, ThePCClosesItsOfferAndAddsJoyEveryDay)
+{
+    TGameHarness h;
+    h.Game.Restore([] {
+        TGameState s;
+        s.Money = 2000;
+        s.Joy = 50;
+        s.Satiety = 100;
+        return s;
+    }());
+    h.StartWith("");
+    h.Game.BuyPC();
+    EXPECT_EQ(h.Game.State().Money, 500);
+    EXPECT_FALSE(h.Display.PCOfferOpen);
+    h.Time.AdvanceBy(15000); // five boredom ticks, then the day's +10
+    EXPECT_EQ(h.Game.State().Joy, 50 - 5 + 10);
+    h.Game.BuyPC(); // the offer is closed: nothing is charged
+    EXPECT_EQ(h.Game.State().Money, 550);
+}
+
+// A purchase during the pause works as usual.
+TEST(Purchases, WorkDuringThePause)
+{
+    TGameHarness h;
+    h.StartWith("");
+    h.Game.TogglePause();
+    h.Game.BuyFood();
+    EXPECT_EQ(h.Game.State().Satiety, 20);
+    EXPECT_EQ(h.Game.State().Money, 950);
+}
+
+// Each offer needs its knowledge; exactly that much is enough, one less is refused.
+TEST(TakeJob, NeedsTheRungsKnowledgeAndNoMore)
+{
+    for (std::int32_t rung = FirstOfferRung; rung <= LastRung; ++rung) {
+        const TJobRung& job = *FindRung(rung);
+        SCOPED_TRACE(job.Title);
+        {
+            TGameHarness h;
+            TGameState s;
+            s.Knowledge = job.KnowledgeNeeded - 1;
+            h.Game.Restore(s);
+            h.Log.clear();
+            h.Game.TakeJob(rung);
+            EXPECT_EQ(h.Log, (testing::TLog{"Message: Мало знаний!"}));
+            EXPECT_EQ(h.Game.State().JobLevel, 1);
+            EXPECT_TRUE(h.Game.State().OfferOpen(rung));
+        }
+        {
+            TGameHarness h;
+            TGameState s;
+            s.Knowledge = job.KnowledgeNeeded;
+            s.Money = 777;
+            h.Game.Restore(s);
+            h.Log.clear();
+            h.Game.TakeJob(rung);
+            EXPECT_TRUE(h.Messages.Shown.empty());
+            EXPECT_EQ(h.Game.State().JobLevel, rung);
+            EXPECT_EQ(h.Game.State().JobTitle, job.Title);
+            EXPECT_EQ(h.Display.JobTitle, job.Title);
+            EXPECT_FALSE(h.Game.State().OfferOpen(rung));
+            EXPECT_EQ(h.Log, (testing::TLog{"JobTitle=" + std::string(job.Title),
+                                            "JobOffer" + std::to_string(rung) + "=off"}));
+            EXPECT_EQ(h.Game.State().Money, 777);
+            EXPECT_EQ(h.Game.State().Knowledge, job.KnowledgeNeeded);
+        }
+    }
+}
+
+// An open offer can be taken after a higher job: the player then works, and is paid, at the lower
+// rung, and both offers stay closed.
+TEST(TakeJob, ALowerOfferAfterAHigherOneIsTheJobFromThenOn)
+{
+    TGameHarness h;
+    TGameState s;
+    s.Knowledge = 70;
+    h.Game.Restore(s);
+    h.StartWith("");
+    h.Game.TakeJob(5);
+    h.Game.TakeJob(2);
+    EXPECT_EQ(h.Game.State().JobLevel, 2);
+    EXPECT_EQ(h.Game.State().JobTitle, "Продавец(100$ в день)");
+    EXPECT_FALSE(h.Game.State().OfferOpen(5));
+    EXPECT_FALSE(h.Game.State().OfferOpen(2));
+    EXPECT_TRUE(h.Game.State().OfferOpen(3));
+    h.Time.AdvanceBy(15000);
+    EXPECT_EQ(h.Game.State().Money, 1100);
+
+    h.Game.TakeJob(5); // closed: nothing happens
+    EXPECT_EQ(h.Game.State().JobLevel, 2);
+}
+
+} // namespace
+} // namespace brisvale

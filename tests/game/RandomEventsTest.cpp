@@ -1,0 +1,168 @@
+// The day's random event: the table at its boundaries, the order of draws and reseeds, and the
+// program's generator.
+#include "GameHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <limits>
+
+namespace brisvale {
+namespace {
+
+using testing::TGameHarness;
+using testing::TLog;
+
+struct EventCase {
+    const char* name;
+    std::int32_t number;
+    std::int32_t joy, satiety, money; // before the tick, after the wage is paid
+    std::int32_t stolen;              // the scripted theft draw
+    std::int32_t joyAfter, satietyAfter, moneyAfter;
+    const char* message;              // empty: no event
+    const char* shownBefore;          // the display that comes up before the message
+};
+
+const EventCase Events[] = {
+    {"hamster at joy 31", 3, 31, 50, 1000, 0, 1, 50, 1000, "Умер ваш домашний хомяк :-( Радость -30", "Joy=1"},
+    {"football at joy 30", 3, 30, 50, 1000, 0, 25, 50, 1000,
+     "Ваша любимая футбольная команда проиграла :-( Радость -5", "Joy=25"},
+    {"football at joy 3", 3, 3, 50, 1000, 0, 0, 50, 1000,
+     "Ваша любимая футбольная команда проиграла :-( Радость -5", "Joy=0"},
+    {"theft", 6, 50, 50, 1000, 250, 50, 50, 750, "У вас украли кошелёк :-( 250", "Money=750"},
+    {"theft of 1", 6, 50, 50, 1, 0, 50, 50, 1, "У вас украли кошелёк :-( 0", "Money=1"},
+    {"theft of 0", 6, 50, 50, 0, 0, 50, 50, 0, "У вас украли кошелёк :-( 0", "Money=0"},
+    {"lottery", 8, 50, 50, 1000, 0, 50, 50, 1100, "Вы выиграли в лотерею :-) +100$", "Money=1100"},
+    {"famine at satiety 6", 10, 50, 6, 1000, 0, 50, 1, 1000, "В городе голод... :-( Голод -5", "Satiety=1"},
+    {"fridge at satiety 5", 10, 50, 5, 1000, 0, 50, 4, 1000,
+     "Все продукты в холодильнике испортитлись :-( Голод -1", "Satiety=4"},
+    {"fridge at satiety 1", 10, 50, 1, 1000, 0, 50, 0, 1000,
+     "Все продукты в холодильнике испортитлись :-( Голод -1", "Satiety=0"},
+};
+
+// Runs one day tick at level 0 (no wage, so `money` is what the event sees) with the scripted number.
+void RunDay(TGameHarness& h, const EventCase& c)
+{
+    TGameState s;
+    s.Joy = c.joy;
+    s.Satiety = c.satiety;
+    s.Money = c.money;
+    s.JobLevel = 0;
+    h.Game.Restore(s);
+    h.StartWith("");
+    h.Random.Script = {c.number, c.stolen};
+    h.Game.DayTick();
+}
+
+// Each event at the boundaries of its table, with its message shown after its display.
+TEST(RandomEvents, StrikeByTheTableAtItsBoundaries)
+{
+    for (const EventCase& c : Events) {
+        TGameHarness h;
+        RunDay(h, c);
+        EXPECT_EQ(h.Game.State().Joy, c.joyAfter) << c.name;
+        EXPECT_EQ(h.Game.State().Satiety, c.satietyAfter) << c.name;
+        EXPECT_EQ(h.Game.State().Money, c.moneyAfter) << c.name;
+        EXPECT_EQ(h.Messages.Shown, (std::vector<std::string>{c.message})) << c.name;
+        EXPECT_EQ(h.Log.at(h.Log.size() - 2), c.shownBefore) << c.name;
+        EXPECT_EQ(h.Log.back(), "Message: " + std::string(c.message)) << c.name;
+        // No event kills by itself: the zero waits for the next tick of its own clock.
+        EXPECT_EQ(h.Ending.Closed, 0) << c.name;
+    }
+}
+
+// Every other number brings nothing.
+TEST(RandomEvents, EveryOtherNumberDoesNothing)
+{
+    for (const std::int32_t number : {0, 1, 2, 4, 5, 7, 9, 11, 12, 13, 14}) {
+        TGameHarness h;
+        RunDay(h, {"none", number, 50, 50, 1000, 0, 0, 0, 0, "", ""});
+        EXPECT_TRUE(h.Messages.Shown.empty()) << number;
+        EXPECT_EQ(h.Game.State().Joy, 50) << number;
+        EXPECT_EQ(h.Game.State().Satiety, 50) << number;
+        EXPECT_EQ(h.Game.State().Money, 1000) << number;
+    }
+}
+
+// A purse at 0 or in debt gives up nothing, whatever the generator would say.
+TEST(RandomEvents, ATheftFromAnEmptyOrIndebtedPurseStealsNothing)
+{
+    for (const std::int32_t money : {0, -50, std::numeric_limits<std::int32_t>::min()}) {
+        TGameHarness h;
+        RunDay(h, {"theft", 6, 50, 50, money, 7, 0, 0, 0, "", ""});
+        EXPECT_EQ(h.Game.State().Money, money);
+        EXPECT_EQ(h.Messages.Shown, (std::vector<std::string>{"У вас украли кошелёк :-( 0"}));
+    }
+}
+
+// The draws and reseeds of the step, in order: the number, then a reseed after each stage, and the
+// stolen amount right after a fresh seed.
+TEST(RandomEvents, DrawAndReseedInTheStepsOrder)
+{
+    struct Case { std::int32_t number; std::vector<std::string> calls; };
+    const Case cases[] = {
+        {0, {"Below(15)", "Reseed", "Reseed", "Reseed"}},
+        {3, {"Below(15)", "Reseed", "Reseed", "Reseed"}},
+        {6, {"Below(15)", "Reseed", "Reseed", "Reseed", "Below(1000)", "Reseed"}},
+        {10, {"Below(15)", "Reseed", "Reseed", "Reseed"}},
+    };
+    for (const Case& c : cases) {
+        TGameHarness h;
+        RunDay(h, {"order", c.number, 50, 50, 1000, 0, 0, 0, 0, "", ""});
+        EXPECT_EQ(h.Random.Calls, c.calls) << c.number;
+    }
+}
+
+// The program's generator draws 0 first, whatever n is, and below n ever after; n of 0 or less
+// gives 0.
+TEST(LinearRandom, DrawsZeroFirstAndBelowNAfter)
+{
+    for (const std::int32_t n : {1, 2, 15, 1000, std::numeric_limits<std::int32_t>::max()}) {
+        TLinearRandom random([] { return 12345u; });
+        EXPECT_EQ(random.Below(n), 0) << n;
+        for (int i = 0; i < 1000; ++i) {
+            const std::int32_t v = random.Below(n);
+            ASSERT_GE(v, 0);
+            ASSERT_LT(v, n);
+        }
+    }
+    TLinearRandom random;
+    random.Reseed();
+    EXPECT_EQ(random.Below(0), 0);
+    EXPECT_EQ(random.Below(-5), 0);
+}
+
+// Freshly seeded from the clock at every tick, the day's number is near uniform over 0..14.
+TEST(LinearRandom, DrawsTheDaysNumberUniformlyAfterReseeds)
+{
+    std::uint32_t seed = 0;
+    TLinearRandom random([&] { return seed += 7919; }); // a clock read at different instants
+    std::array<int, 15> counts{};
+    constexpr int Days = 150000;
+    for (int i = 0; i < Days; ++i) {
+        random.Reseed();
+        ++counts.at(static_cast<std::size_t>(random.Below(15)));
+    }
+    for (const int count : counts) {
+        EXPECT_NEAR(count, Days / 15, Days / 15 / 10);
+    }
+}
+
+// The first day tick of a run draws 0 and brings no event, also when the game is a loaded one.
+TEST(LinearRandom, TheFirstDayOfARunBringsNoEvent)
+{
+    TGameHarness h;
+    TLinearRandom random([] { return 0xDEADBEEFu; });
+    TGame game({h.DayClock, h.HungerClock, h.BoredomClock, h.Display, h.Messages, random, h.Ending});
+    TGameState loaded;
+    loaded.Money = 5;
+    loaded.Joy = 20;
+    loaded.Satiety = 3;
+    game.Restore(loaded);
+    game.DayTick();
+    EXPECT_TRUE(h.Messages.Shown.empty());
+    EXPECT_EQ(game.State().Money, 55);
+}
+
+} // namespace
+} // namespace brisvale

@@ -11,8 +11,8 @@
 
 namespace brisvale {
 
-TFileDialog::TFileDialog(EPurpose purpose, QString objectName, const TShutdown& shutdown)
-    : purpose_(purpose), objectName_(std::move(objectName)), shutdown_(shutdown)
+TFileDialog::TFileDialog(EPurpose purpose, TFileDialogSettings settings, const TShutdown& shutdown)
+    : purpose_(purpose), settings_(std::move(settings)), shutdown_(shutdown)
 {
 }
 
@@ -24,15 +24,16 @@ std::optional<QString> TFileDialog::Execute()
     const QString workingDirectory = QDir::currentPath();
 
     QFileDialog dialog(DialogParent());
-    dialog.setObjectName(objectName_);
+    dialog.setObjectName(settings_.ObjectName);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilter(QStringLiteral("Файлы сохранений (*.gaz)"));
+    dialog.setNameFilter(settings_.FilterName + QStringLiteral(" (") + settings_.FilterPattern +
+                         QLatin1Char(')'));
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setSizeGripEnabled(true);
     if (purpose_ == EPurpose::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("gaz"));
+        dialog.setDefaultSuffix(settings_.DefaultExtension);
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -9,10 +9,17 @@ namespace brisvale {
 
 class TShutdown;
 
-// One filter, "Файлы сохранений" for *.gaz; resizable; the process's current directory is the same
-// afterwards. The save dialog adds .gaz to a name typed without an extension and replaces a file
-// without asking; the open dialog takes a name that does not exist (the load then reports it). Each
-// dialog offers the file last chosen in it during this run.
+struct TFileDialogSettings {
+    QString ObjectName;
+    QString FilterName;       // the one filter, as the player sees it
+    QString FilterPattern;    // "*.gaz"
+    QString DefaultExtension; // the save dialog adds it to a name typed without an extension
+};
+
+// One filter; resizable; the process's current directory is the same afterwards. The save dialog
+// adds the default extension to a name typed without one and replaces a file without asking; the
+// open dialog takes a name that does not exist (the load then reports it). Each dialog offers the
+// file last chosen in it during this run.
 //
 // Qt's own dialog is used on every system rather than the native one: the end of the game must be
 // able to close it from inside its loop.
@@ -20,7 +27,7 @@ class TFileDialog {
 public:
     enum class EPurpose { Open, Save };
 
-    TFileDialog(EPurpose purpose, QString objectName, const TShutdown& shutdown);
+    TFileDialog(EPurpose purpose, TFileDialogSettings settings, const TShutdown& shutdown);
 
     // Shows the dialog modally; the chosen file, or nothing when it is cancelled or the program is
     // ending.
@@ -31,7 +38,7 @@ public:
 
 private:
     EPurpose purpose_;
-    QString objectName_;
+    TFileDialogSettings settings_;
     const TShutdown& shutdown_;
     QString fileName_;
 };

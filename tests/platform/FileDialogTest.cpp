@@ -38,6 +38,10 @@ TModalScript::TAction Type(const QString& name)
 
 struct FileDialogTest : ::testing::Test {
     QString Path(const QString& name) const { return Folder.filePath(name); }
+    TFileDialog Dialog(EPurpose purpose)
+    {
+        return TFileDialog(purpose, {"Dialog", "Файлы сохранений", "*.gaz", "gaz"}, Shutdown);
+    }
 
     QTemporaryDir Folder;
     TShutdown Shutdown;
@@ -48,7 +52,7 @@ struct FileDialogTest : ::testing::Test {
 TEST_F(FileDialogTest, BothShowTheSavedGamesFilterAndCanBeResized)
 {
     for (const EPurpose purpose : {EPurpose::Open, EPurpose::Save}) {
-        TFileDialog dialog(purpose, QStringLiteral("Dialog"), Shutdown);
+        TFileDialog dialog = Dialog(purpose);
         Script.Then([](QWidget* window) {
             auto* fileDialog = qobject_cast<QFileDialog*>(window);
             ASSERT_NE(fileDialog, nullptr);
@@ -73,7 +77,7 @@ TEST_F(FileDialogTest, SaveAddsTheExtensionAndReplacesWithoutAsking)
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.close();
 
-    TFileDialog save(EPurpose::Save, QStringLiteral("SaveDialog1"), Shutdown);
+    TFileDialog save = Dialog(EPurpose::Save);
     Script.Then(Type(Path("new"))).Then(Type(Path("mine.gaz"))).Then(Type(Path("old.gaz")));
     EXPECT_EQ(save.Execute(), Path("new.gaz"));
     EXPECT_EQ(save.Execute(), Path("mine.gaz"));
@@ -83,7 +87,7 @@ TEST_F(FileDialogTest, SaveAddsTheExtensionAndReplacesWithoutAsking)
 // The open dialog takes a name that does not exist: the load then says what is wrong.
 TEST_F(FileDialogTest, OpenAcceptsAFileThatDoesNotExist)
 {
-    TFileDialog open(EPurpose::Open, QStringLiteral("OpenDialog1"), Shutdown);
+    TFileDialog open = Dialog(EPurpose::Open);
     Script.Then(Type(Path("missing.gaz")));
     EXPECT_EQ(open.Execute(), Path("missing.gaz"));
 }
@@ -91,7 +95,7 @@ TEST_F(FileDialogTest, OpenAcceptsAFileThatDoesNotExist)
 // A dialog offers the file last chosen in it, in that file's folder; cancelling it keeps that name.
 TEST_F(FileDialogTest, OffersTheFileLastChosenInIt)
 {
-    TFileDialog open(EPurpose::Open, QStringLiteral("OpenDialog1"), Shutdown);
+    TFileDialog open = Dialog(EPurpose::Open);
     EXPECT_TRUE(open.FileName().isEmpty());
     const QString chosen = Path("game.gaz");
     Script.Then(Type(chosen));
@@ -112,7 +116,7 @@ TEST_F(FileDialogTest, OffersTheFileLastChosenInIt)
 TEST_F(FileDialogTest, LeavesTheCurrentDirectoryAsItWas)
 {
     const QString before = QDir::currentPath();
-    TFileDialog save(EPurpose::Save, QStringLiteral("SaveDialog1"), Shutdown);
+    TFileDialog save = Dialog(EPurpose::Save);
     Script.Then([&](QWidget* dialog) {
         QDir::setCurrent(Folder.path());
         Type(Path("x"))(dialog);
@@ -125,7 +129,7 @@ TEST_F(FileDialogTest, LeavesTheCurrentDirectoryAsItWas)
 // dialog opens after it.
 TEST_F(FileDialogTest, IsCancelledByTheEndOfTheProgram)
 {
-    TFileDialog save(EPurpose::Save, QStringLiteral("SaveDialog1"), Shutdown);
+    TFileDialog save = Dialog(EPurpose::Save);
     Script.Then([&](QWidget* dialog) {
         FileNameEdit(dialog)->setText(Path("late"));
         Shutdown.Begin();

@@ -6,8 +6,6 @@
 #include "game/GameState.h"
 #include "savegame/SaveCommands.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>

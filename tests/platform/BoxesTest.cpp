@@ -1,6 +1,7 @@
 // The message box, the error box and the default handler that shows errors in it; the end of the
 // program closing stacked boxes.
 #include "ModalScript.h"
+#include "RecordingErrorBox.h"
 #include "game/GameError.h"
 #include "platform/DefaultHandler.h"
 #include "platform/ErrorBox.h"
@@ -20,12 +21,6 @@
 
 namespace brisvale::testing {
 namespace {
-
-class TRecordingErrorBox final : public IErrorBox {
-public:
-    void ShowError(const QString& text) override { Shown.push_back(text); }
-    std::vector<QString> Shown;
-};
 
 // A full stop is added exactly when the last character sorts after "." (by code point).
 TEST(ErrorBoxText, AddsAFullStopWhenTheLastCharacterSortsAfterTheDot)

@@ -2,6 +2,8 @@
 // and then runs the command that opens them.
 #pragma once
 
+#include "QtPrinting.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>

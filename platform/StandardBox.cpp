@@ -4,7 +4,8 @@
 #include "ApplicationTitle.h"
 #include "DialogParent.h"
 
-#include <QPushButton>
+#include <QAbstractButton>
+#include <QIcon>
 
 namespace brisvale {
 
@@ -14,7 +15,9 @@ void ShowStandardBox(QMessageBox::Icon icon, const QString& text, const char* ob
     box.setObjectName(QString::fromLatin1(objectName));
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK")); // the same word in every language
+    QAbstractButton* ok = box.button(QMessageBox::Ok);
+    ok->setText(QStringLiteral("OK")); // the same word in every language
+    ok->setIcon(QIcon());              // a plain button, whatever the style puts on dialog buttons
     box.exec();
 }
 

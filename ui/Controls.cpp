@@ -15,6 +15,7 @@ QLabel* AutoSizeLabel(QWidget* parent, const char* name, int left, int top, int 
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->move(left, top);
     label->resize(0, height);
     SetAutoSizeText(label, text);

@@ -31,6 +31,7 @@ bool TProgram::Start()
     aboutBox_ = std::make_unique<TAboutBox>(form1_.get());
     form1_->Attach(*form2_, *aboutBox_);
     form1_->show();
+    form1_->activateWindow(); // where no window manager gives it the keyboard, the program does
     return true;
 }
 

@@ -97,6 +97,7 @@ TEST(Boxes, ShowTheTextInPlainTextUnderTheTitleWithOneOKButton)
             const auto buttons = box->buttons();
             ASSERT_EQ(buttons.size(), 1);
             EXPECT_EQ(buttons.front()->text(), "OK");
+            EXPECT_TRUE(buttons.front()->icon().isNull());
             ClickButton(box, "OK");
         });
         if (c.error) {

@@ -120,6 +120,25 @@ TEST(StartUp, OnlyTheButtonsCloseTheDialog)
     EXPECT_EQ(p.State().VictoryCondition, "Знания = 100");
 }
 
+// Tab goes through the dialog's buttons in the order Button1, 2, 3, 4, 5 (the exit before the
+// load), starting at the first, and Enter presses the one that has the focus.
+TEST(StartUp, TheKeyboardGoesThroughTheDialogsButtonsInItsOrder)
+{
+    TTestProgram p;
+    QStringList reached;
+    p.Script.Then([&](QWidget* form2) {
+        QApplication::setActiveWindow(form2);
+        for (int i = 0; i < 6; ++i) {
+            reached << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // on Button2 again
+    });
+    ASSERT_TRUE(p.Program.Start());
+    EXPECT_EQ(reached, (QStringList{"Button1", "Button2", "Button3", "Button4", "Button5", "Button1"}));
+    EXPECT_EQ(p.State().VictoryCondition, "Знания = 100");
+}
+
 // New game during a game at rung 3 with a PC: every offer opens again and every value goes back to
 // the start, the old condition stays shown until the dialog replaces it, and the clocks keep the
 // intervals of rung 3.

@@ -176,7 +176,7 @@ TEST_F(ProgramUnderXvfb, ExitInTheFirstWindowEndsTheProgram)
 TEST_F(ProgramUnderXvfb, ADeathOverTheSaveDialogEndsTheProgramAtOnce)
 {
     TGameState dying;
-    dying.Satiety = 1; // the first hunger tick, 5 s after the start, kills
+    dying.Satiety = 2; // the second hunger tick, 10 s after the start, kills: time to open a dialog
     const std::string bytes = FormatSavedGame(dying);
     QFile file(Folder.filePath("dying.gaz"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -15,6 +15,8 @@ int main(int argc, char* argv[])
     // The title is the caption of the main window and of every box. No display name is set: Qt
     // would append it to every window's caption.
     QApplication::setApplicationName(QString::fromLatin1(brisvale::ApplicationTitle));
+    // Lets the desktop match the windows to the menu entry and its icon.
+    QApplication::setDesktopFileName(QStringLiteral(BRISVALE_APP_ID));
     // Qt's own file dialogs speak the desktop's language, as the system's dialogs would.
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),

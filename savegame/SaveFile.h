@@ -1,0 +1,20 @@
+// The saved-game file on disk: reading its lines and putting a new file in place.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brisvale {
+
+// The lines of a saved game, read until nine are in hand (see TLineSplitter). Raises EGameError
+// "Cannot open file "<full path>". <reason>" when the file cannot be opened or read.
+std::vector<std::string> ReadSaveFile(const std::filesystem::path& path);
+
+// Writes the bytes to a temporary file beside the target and renames it into place, so a failed or
+// interrupted save leaves an earlier file of that name whole and no partial file behind. Raises
+// EGameError "Cannot create file "<full path>". <reason>".
+void WriteSaveFile(const std::filesystem::path& path, std::string_view bytes);
+
+} // namespace brisvale

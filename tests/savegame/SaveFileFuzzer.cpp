@@ -1,0 +1,90 @@
+// libFuzzer target for loading a saved game: every input is written to a file and loaded into a game.
+// Either the load succeeds, with satiety and joy within 0..100 and a game that saves and loads back
+// to itself, or it raises one of the format's two messages and the game is exactly as it was. The
+// file is always there, so "Cannot open file" never has cause to come. Reading the file in chunks
+// must also agree with splitting the same bytes in memory.
+#include "GameHarness.h"
+#include "SaveTestSupport.h"
+#include "savegame/SaveCommands.h"
+#include "savegame/SaveFile.h"
+#include "savegame/SaveFormat.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace brisvale::testing {
+namespace {
+
+[[noreturn]] void Fail(const char* what, std::string_view detail = {})
+{
+    std::fprintf(stderr, "%s %.*s\n", what, static_cast<int>(detail.size()), detail.data());
+    std::abort();
+}
+
+bool IsFormatMessage(std::string_view message)
+{
+    for (std::size_t line = 0; line < SavedLineCount; ++line) {
+        if (message == "List index out of bounds (" + std::to_string(line) + ")") {
+            return true;
+        }
+    }
+    constexpr std::string_view notInteger = "' is not a valid integer value";
+    return message.size() > notInteger.size() && message.starts_with('\'') && message.ends_with(notInteger);
+}
+
+void Check(std::string_view bytes)
+{
+    static const TScratchFolder folder;
+    TScriptedChooser chooser;
+    chooser.Path = folder / "fuzz.gaz";
+    WriteBytes(*chooser.Path, bytes);
+
+    TGameHarness h;
+    TGameState running;
+    running.Day = 40;
+    running.Knowledge = 25;
+    running.HasPC = true;
+    running.VictoryCondition = "Знания = 100";
+    h.Game.Restore(running);
+    h.Game.TakeJob(2);
+    h.Log.clear();
+    const TGameState before = h.Game.State();
+
+    if (ReadSaveFile(*chooser.Path) != SplitSavedLines(bytes)) {
+        Fail("the file reader and the splitter disagree");
+    }
+    try {
+        LoadGame(h.Game, chooser);
+    } catch (const EGameError& error) {
+        if (!IsFormatMessage(error.what())) {
+            Fail("unexpected message:", error.what());
+        }
+        if (SavedFields(h.Game.State()) != SavedFields(before) ||
+            h.Game.State().JobOfferOpen != before.JobOfferOpen || !h.Log.empty()) {
+            Fail("a failed load changed the game");
+        }
+        return;
+    }
+    const TGameState& loaded = h.Game.State();
+    if (loaded.Satiety < 0 || loaded.Satiety > 100 || loaded.Joy < 0 || loaded.Joy > 100) {
+        Fail("satiety or joy out of 0..100");
+    }
+    if (h.Display.Satiety != loaded.Satiety || h.Display.Joy != loaded.Joy) {
+        Fail("the gauges do not show the loaded values");
+    }
+    if (SavedFields(ParseSavedGame(FormatSavedGame(loaded))) != SavedFields(loaded)) {
+        Fail("the loaded game does not save and load back to itself");
+    }
+}
+
+} // namespace
+} // namespace brisvale::testing
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    brisvale::testing::Check({reinterpret_cast<const char*>(data), size});
+    return 0;
+}

@@ -1,0 +1,96 @@
+// The format without files: how bytes become lines and how a line becomes an integer.
+#include "savegame/SaveFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brisvale {
+namespace {
+
+using namespace std::string_literals; // for bytes with a NUL in them
+
+using TLines = std::vector<std::string>;
+
+struct TSplitCase {
+    std::string bytes;
+    TLines lines;
+};
+
+// A line ends at CR, LF or CR LF; a line end at the very end adds no empty line; a NUL ends the file;
+// lines after the ninth are dropped. Fed at once or a byte at a time, the lines are the same.
+TEST(LineSplitter, EndsLinesAtCrLfOrCrLfAndStopsAtNul)
+{
+    const std::vector<TSplitCase> cases{
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"\r\n\r\n", {"", ""}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"a\r\n\nb", {"a", "", "b"}},
+        {"a\0b\r\nc"s, {"a"}},
+        {"a\r\n\0b\r\n"s, {"a"}},
+        {"\0a"s, {}},
+        {"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+        {"1\n2\n3\n4\n5\n6\n7\n8\n9\0"s, {"1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+    };
+    for (const TSplitCase& c : cases) {
+        EXPECT_EQ(SplitSavedLines(c.bytes), c.lines) << ::testing::PrintToString(c.bytes);
+
+        TLineSplitter byByte;
+        for (const char byte : c.bytes) {
+            byByte.Feed(std::string_view(&byte, 1));
+        }
+        byByte.Finish();
+        EXPECT_EQ(byByte.Lines(), c.lines) << "a byte at a time: " << ::testing::PrintToString(c.bytes);
+    }
+}
+
+// Reading can stop the moment the ninth line ends, before its LF and before the end of the file,
+// and at a NUL; eight lines are not enough.
+TEST(LineSplitter, SaysWhenItHasReadEnough)
+{
+    TLineSplitter eight;
+    EXPECT_FALSE(eight.Feed("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n"));
+
+    TLineSplitter nine;
+    EXPECT_TRUE(nine.Feed("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r"));
+    EXPECT_EQ(nine.Lines().size(), 9u);
+
+    TLineSplitter nul;
+    EXPECT_TRUE(nul.Feed("1\r\n2\0"s));
+    EXPECT_EQ(nul.Lines(), (TLines{"1", "2"}));
+}
+
+// The platform's conversion: leading blanks, a sign, decimal or hexadecimal after $ or 0x/0X, within
+// the 32-bit range; anything else is not an integer.
+TEST(ParseInteger, ReadsWhatThePlatformConversionReads)
+{
+    struct Case { std::string text; std::optional<std::int32_t> value; };
+    const std::vector<Case> cases{
+        {"12", 12}, {"0", 0}, {"007", 7}, {"  12", 12}, {"+7", 7}, {"-7", -7}, {"  -7", -7},
+        {"$1F", 31}, {"$1f", 31}, {"0x1f", 31}, {"0X1F", 31}, {"-$10", -16}, {" +0x10", 16},
+        {"$0000000000FF", 255},
+        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+        {"$7FFFFFFF", 2147483647}, {"-$80000000", -2147483647 - 1},
+        {"", std::nullopt}, {"   ", std::nullopt}, {"12 ", std::nullopt}, {"1 2", std::nullopt},
+        {"- 7", std::nullopt}, {"\t7", std::nullopt}, {"abc", std::nullopt}, {"1e3", std::nullopt},
+        {"--7", std::nullopt}, {"+-7", std::nullopt}, {"-", std::nullopt}, {"$", std::nullopt},
+        {"0x", std::nullopt}, {"$G", std::nullopt}, {"0x-1", std::nullopt}, {"$$1", std::nullopt},
+        {"0x0x1", std::nullopt}, {"x1F", std::nullopt}, {"1F", std::nullopt}, {"12.0", std::nullopt},
+        {"2147483648", std::nullopt}, {"-2147483649", std::nullopt}, {"$80000000", std::nullopt},
+        {"$FFFFFFFF", std::nullopt}, {"99999999999999999999999", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseInteger(c.text), c.value) << "'" << c.text << "'";
+    }
+}
+
+} // namespace
+} // namespace brisvale

@@ -345,9 +345,10 @@ def measure_idle(watcher, paths, intervals_ms, log, plan):
             clicked_ns = now_ns()
             subprocess.run(["xdotool", "mousemove", "--window", dialog.window, str(BUTTON1[0]),
                             str(BUTTON1[1]), "click", "1"], check=True)
-            main = watcher.wait_for(lambda e: e.kind == "map" and e.window != dialog.window,
-                                    clicked_ns, 10, "the main window after the choice")
-            time.sleep(max(0.0, (main.ns - now_ns()) / 1e9 + plan.idle_lead_seconds))
+            main_window = watcher.wait_for(
+                lambda e: e.kind == "map" and e.window != dialog.window, clicked_ns, 10,
+                "the main window after the choice")
+            time.sleep(max(0.0, (main_window.ns - now_ns()) / 1e9 + plan.idle_lead_seconds))
             start_ns = now_ns()
             before = (sample_threads(game.pid), stat_cpu_ms(game.pid),
                       sample_threads(baseline.pid), stat_cpu_ms(baseline.pid))
@@ -367,10 +368,10 @@ def measure_idle(watcher, paths, intervals_ms, log, plan):
             continue
         result.spans.append(idle_span(before[0], after[0], before[1], after[1]))
         result.baselines.append(idle_span(before[2], after[2], before[3], after[3]))
-        result.ticks.append(figures.ticks_due(intervals_ms, (start_ns - main.ns) / 1e6,
-                                              (end_ns - main.ns) / 1e6))
+        result.ticks.append(figures.ticks_due(intervals_ms, (start_ns - main_window.ns) / 1e6,
+                                              (end_ns - main_window.ns) / 1e6))
         result.main_window_draws.append(
-            sum(1 for e in events if e.kind == "draw" and e.window == main.window))
+            sum(1 for e in events if e.kind == "draw" and e.window == main_window.window))
         result.peak_mib.append(peak)
     return result
 

@@ -180,10 +180,10 @@ class Watcher:
 class Program:
     """One launch of a program under test, its start time taken just before it is started."""
 
-    def __init__(self, path, log):
+    def __init__(self, command, log):
         env = dict(os.environ, QT_QPA_PLATFORM="xcb")
         self.started_ns = now_ns()
-        self.process = subprocess.Popen([path], env=env, stdin=subprocess.DEVNULL,
+        self.process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
                                         stdout=log, stderr=log)
         self.pid = self.process.pid
 
@@ -229,8 +229,8 @@ class Startup:
     peak_mib: list = field(default_factory=list)
 
 
-def launch_once(watcher, path, log, plan):
-    program = Program(path, log)
+def launch_once(watcher, command, log, plan):
+    program = Program(command, log)
     try:
         mapped, drawn = wait_for_dialog(watcher, program)
         time.sleep(plan.settle_seconds)
@@ -244,12 +244,12 @@ def measure_startup(watcher, subjects, log, plan):
     """Launches the subjects in turn, first once each to warm the caches, then alternating which
     goes first so that neither always follows the other."""
     results = {name: Startup() for name in subjects}
-    for name, path in subjects.items():
-        launch_once(watcher, path, log, plan)
+    for name, command in subjects.items():
+        launch_once(watcher, command, log, plan)
     order = list(subjects.items())
     for run in range(plan.startup_runs):
-        for name, path in (order if run % 2 == 0 else order[::-1]):
-            mapped, drawn, peak = launch_once(watcher, path, log, plan)
+        for name, command in (order if run % 2 == 0 else order[::-1]):
+            mapped, drawn, peak = launch_once(watcher, command, log, plan)
             results[name].mapped_ms.append(mapped)
             results[name].drawn_ms.append(drawn)
             results[name].peak_mib.append(peak)
@@ -324,7 +324,7 @@ class Idle:
     discarded: int = 0
 
 
-def measure_idle(watcher, paths, intervals_ms, log, plan):
+def measure_idle(watcher, commands, intervals_ms, log, plan):
     """Starts the empty dialog, then the game on top of it; chooses the first victory condition
     with a real click; from the main window's mapping (the clocks have just started) waits the
     lead, then samples both processes over the idle span. A span in which a message box came up
@@ -336,11 +336,11 @@ def measure_idle(watcher, paths, intervals_ms, log, plan):
         if attempts > 4 * plan.idle_runs:
             raise RuntimeError("no idle span without a message box in "
                                f"{attempts - 1} attempts")
-        baseline = Program(paths["dialog"], log)
+        baseline = Program(commands["dialog"], log)
         game = None
         try:
             wait_for_dialog(watcher, baseline)
-            game = Program(paths["game"], log)
+            game = Program(commands["game"], log)
             dialog, _ = wait_for_dialog(watcher, game)
             clicked_ns = now_ns()
             subprocess.run(["xdotool", "mousemove", "--window", dialog.window, str(BUTTON1[0]),
@@ -421,17 +421,21 @@ def clock_rows(accuracy, rules, plan):
 
 
 def startup_rows(startup):
-    game, base = startup.get("game"), startup["dialog"]
-
-    def med(name):
-        return median_or_none(getattr(game, name)) if game else None
+    def med(subject, name):
+        return median_or_none(getattr(startup[subject], name)) if subject in startup else None
     return [
         Row("Start-up to the dialog (baseline: empty Qt dialog of the same size)", heading=True),
-        Row("launch to dialog mapped", med("mapped_ms"), median_or_none(base.mapped_ms), " ms", 1),
-        Row("launch to dialog drawn (on screen)", med("drawn_ms"),
-            median_or_none(base.drawn_ms), " ms", 1, Target(1.25, of_ratio=True)),
-        Row("peak resident memory", med("peak_mib"), median_or_none(base.peak_mib), " MiB", 1,
-            Target(1.2, of_ratio=True)),
+        Row("launch to dialog mapped", med("game", "mapped_ms"), med("dialog", "mapped_ms"),
+            " ms", 1),
+        Row("launch to dialog drawn (on screen)", med("game", "drawn_ms"),
+            med("dialog", "drawn_ms"), " ms", 1, Target(1.25, of_ratio=True)),
+        Row("peak resident memory", med("game", "peak_mib"), med("dialog", "peak_mib"), " MiB",
+            1, Target(1.2, of_ratio=True)),
+        Row("reference, not the game: the same dialog with five captioned buttons", heading=True),
+        Row("launch to dialog drawn (on screen)", med("buttons", "drawn_ms"),
+            med("dialog", "drawn_ms"), " ms", 1),
+        Row("peak resident memory", med("buttons", "peak_mib"), med("dialog", "peak_mib"),
+            " MiB", 1),
     ]
 
 
@@ -503,9 +507,10 @@ def main():
         watcher = Watcher(programs["watch"])
         try:
             print("Measuring start-up and peak memory...", file=sys.stderr, flush=True)
-            subjects = {"dialog": programs["dialog"]}
+            subjects = {"dialog": [programs["dialog"]],
+                        "buttons": [programs["dialog"], "buttons"]}
             if has_game:
-                subjects["game"] = programs["game"]
+                subjects["game"] = [programs["game"]]
             startup = measure_startup(watcher, subjects, log, plan)
 
             fast, slow = CLOCK_INTERVALS_MS
@@ -518,7 +523,7 @@ def main():
             print(f"Measuring the clocks at {slow} ms and, meanwhile, the idle cost...",
                   file=sys.stderr, flush=True)
             slow_runs = start_clock_runs(programs["clock"], clocks, slow, plan)
-            idle = measure_idle(watcher, programs, intervals, log, plan) if has_game else None
+            idle = measure_idle(watcher, subjects, intervals, log, plan) if has_game else None
             accuracy[slow] = finish_clock_runs(slow_runs, slow)
         finally:
             watcher.close()

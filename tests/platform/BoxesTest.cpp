@@ -1,0 +1,145 @@
+// The message box, the error box and the default handler that shows errors in it; the end of the
+// program closing stacked boxes.
+#include "ModalScript.h"
+#include "RecordingErrorBox.h"
+#include "game/GameError.h"
+#include "platform/DefaultHandler.h"
+#include "platform/ErrorBox.h"
+#include "platform/ModalMessageBox.h"
+#include "platform/Shutdown.h"
+#include "platform/TimerClock.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace brisvale::testing {
+namespace {
+
+// A full stop is added exactly when the last character sorts after "." (by code point).
+TEST(ErrorBoxText, AddsAFullStopWhenTheLastCharacterSortsAfterTheDot)
+{
+    struct Case { const char* message; const char* shown; };
+    for (const Case c : {
+             Case{"Cannot open file \"/tmp/a.gaz\". No such file or directory",
+                  "Cannot open file \"/tmp/a.gaz\". No such file or directory."},
+             Case{"'x1' is not a valid integer value", "'x1' is not a valid integer value."},
+             Case{"List index out of bounds (8)", "List index out of bounds (8)"},
+             Case{"Ошибка", "Ошибка."},
+             Case{"Done.", "Done."},
+             Case{"Wrong!", "Wrong!"},
+             Case{"path/", "path/."},  // '/' sorts right after '.'
+             Case{"dash-", "dash-"},   // '-' sorts before it
+             Case{"", ""},
+         }) {
+        EXPECT_EQ(ErrorBoxText(c.message).toStdString(), c.shown) << c.message;
+    }
+}
+
+// The guard shows the text of any exception a handler raises, the game's own or another, and
+// returns normally to its caller.
+TEST(DefaultHandler, ShowsTheTextOfAnyErrorAndReturnsToTheLoop)
+{
+    TRecordingErrorBox box;
+    TShutdown shutdown;
+    TDefaultHandler guard(box, shutdown);
+    int after = 0;
+    guard.Run([] { throw EGameError("Cannot create file \"/x/y.gaz\". Permission denied"); });
+    guard.Guarded([] { throw std::out_of_range("vector"); })();
+    guard.Run([] { throw 42; });
+    guard.Run([&] { ++after; });
+    EXPECT_EQ(box.Shown, (std::vector<QString>{"Cannot create file \"/x/y.gaz\". Permission denied.",
+                                                "vector.", "Unknown error."}));
+    EXPECT_EQ(after, 1);
+}
+
+// Once the program is ending no handler runs, and an error raised by the handler that ended it is
+// not shown either.
+TEST(DefaultHandler, RunsNothingAndShowsNothingOnceTheProgramIsEnding)
+{
+    TRecordingErrorBox box;
+    TShutdown shutdown;
+    TDefaultHandler guard(box, shutdown);
+    guard.Run([&] {
+        shutdown.Begin();
+        throw EGameError("late");
+    });
+    bool ran = false;
+    guard.Run([&] { ran = true; });
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(box.Shown.empty());
+}
+
+// The message box: caption "Brisvale", the text as plain text, one OK button and no icon; the error
+// box the same with an error icon.
+TEST(Boxes, ShowTheTextInPlainTextUnderTheTitleWithOneOKButton)
+{
+    struct Case { bool error; QMessageBox::Icon icon; };
+    for (const Case c : {Case{false, QMessageBox::NoIcon}, Case{true, QMessageBox::Critical}}) {
+        TShutdown shutdown;
+        TModalMessageBox messages(shutdown);
+        TErrorBox errors;
+        TModalScript script;
+        script.Then([&](QWidget* window) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->windowTitle(), "Brisvale");
+            EXPECT_EQ(box->text(), "<b>Дворник</b> & Co");
+            EXPECT_EQ(box->textFormat(), Qt::PlainText);
+            EXPECT_EQ(box->icon(), c.icon);
+            EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+            const auto buttons = box->buttons();
+            ASSERT_EQ(buttons.size(), 1);
+            EXPECT_EQ(buttons.front()->text(), "OK");
+            EXPECT_TRUE(buttons.front()->icon().isNull());
+            ClickButton(box, "OK");
+        });
+        if (c.error) {
+            errors.ShowError("<b>Дворник</b> & Co");
+        } else {
+            messages.ShowMessage("<b>Дворник</b> & Co");
+        }
+        EXPECT_TRUE(script.Done());
+    }
+}
+
+// While a message box is open the clocks keep ticking, and the end of the program closes every box
+// still open, however many are stacked, after which none opens any more.
+TEST(Boxes, KeepTheClocksTickingAndAllCloseAtTheEnd)
+{
+    TShutdown shutdown;
+    TModalMessageBox messages(shutdown);
+    TTimerClock clock;
+    int ticks = 0;
+    clock.SetInterval(10);
+    clock.SetOnTick([&] {
+        ++ticks;
+        if (ticks <= 3) {
+            messages.ShowMessage("tick " + std::to_string(ticks)); // stacks a box on the last
+        } else if (ticks == 4) {
+            shutdown.Begin(); // as a death does, three boxes deep
+            clock.SetEnabled(false);
+        }
+    });
+    TModalScript script;
+    for (int box = 0; box < 4; ++box) {
+        script.Then([](QWidget*) {}); // each stays open
+    }
+    clock.SetEnabled(true);
+    messages.ShowMessage("first");
+    EXPECT_EQ(ticks, 4);
+    EXPECT_EQ(script.Opened, (QStringList{"Brisvale: first", "Brisvale: tick 1", "Brisvale: tick 2",
+                                          "Brisvale: tick 3"}));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    messages.ShowMessage("after the end");
+    EXPECT_EQ(script.Opened.size(), 4);
+}
+
+} // namespace
+} // namespace brisvale::testing

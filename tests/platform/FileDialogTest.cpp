@@ -1,0 +1,144 @@
+// The open and save dialogs of the saved games, driven as a player would: a name typed and Enter.
+#include "ModalScript.h"
+#include "platform/FileDialog.h"
+#include "platform/Shutdown.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace brisvale::testing {
+namespace {
+
+using EPurpose = TFileDialog::EPurpose;
+
+QLineEdit* FileNameEdit(QWidget* dialog)
+{
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    EXPECT_NE(edit, nullptr);
+    return edit;
+}
+
+// Puts the name into the dialog's file name box and presses Enter. (Typed key by key, the name
+// would open the completer's popup, which would take the Enter.)
+TModalScript::TAction Type(const QString& name)
+{
+    return [name](QWidget* dialog) {
+        QLineEdit* edit = FileNameEdit(dialog);
+        edit->setText(name);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+}
+
+struct FileDialogTest : ::testing::Test {
+    QString Path(const QString& name) const { return Folder.filePath(name); }
+    TFileDialog Dialog(EPurpose purpose)
+    {
+        return TFileDialog(purpose, {"Dialog", "Файлы сохранений", "*.gaz", "gaz"}, Shutdown);
+    }
+
+    QTemporaryDir Folder;
+    TShutdown Shutdown;
+    TModalScript Script;
+};
+
+// Both dialogs show the one filter, "Файлы сохранений" for *.gaz, and can be resized.
+TEST_F(FileDialogTest, BothShowTheSavedGamesFilterAndCanBeResized)
+{
+    for (const EPurpose purpose : {EPurpose::Open, EPurpose::Save}) {
+        TFileDialog dialog = Dialog(purpose);
+        Script.Then([](QWidget* window) {
+            auto* fileDialog = qobject_cast<QFileDialog*>(window);
+            ASSERT_NE(fileDialog, nullptr);
+            EXPECT_EQ(fileDialog->nameFilters(), QStringList{"Файлы сохранений (*.gaz)"});
+            auto* types = fileDialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            ASSERT_NE(types, nullptr);
+            EXPECT_EQ(types->count(), 1);
+            EXPECT_EQ(types->currentText(), "Файлы сохранений");
+            EXPECT_TRUE(fileDialog->isSizeGripEnabled());
+            EXPECT_LT(fileDialog->minimumWidth(), fileDialog->maximumWidth());
+            QTest::keyClick(window, Qt::Key_Escape);
+        });
+        EXPECT_EQ(dialog.Execute(), std::nullopt);
+    }
+}
+
+// The save dialog adds .gaz to a name typed without an extension, keeps one typed with it, and
+// replaces an existing file without asking (a question would be an unexpected window here).
+TEST_F(FileDialogTest, SaveAddsTheExtensionAndReplacesWithoutAsking)
+{
+    QFile existing(Path("old.gaz"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+
+    TFileDialog save = Dialog(EPurpose::Save);
+    Script.Then(Type(Path("new"))).Then(Type(Path("mine.gaz"))).Then(Type(Path("old.gaz")));
+    EXPECT_EQ(save.Execute(), Path("new.gaz"));
+    EXPECT_EQ(save.Execute(), Path("mine.gaz"));
+    EXPECT_EQ(save.Execute(), Path("old.gaz"));
+}
+
+// The open dialog takes a name that does not exist: the load then says what is wrong.
+TEST_F(FileDialogTest, OpenAcceptsAFileThatDoesNotExist)
+{
+    TFileDialog open = Dialog(EPurpose::Open);
+    Script.Then(Type(Path("missing.gaz")));
+    EXPECT_EQ(open.Execute(), Path("missing.gaz"));
+}
+
+// A dialog offers the file last chosen in it, in that file's folder; cancelling it keeps that name.
+TEST_F(FileDialogTest, OffersTheFileLastChosenInIt)
+{
+    TFileDialog open = Dialog(EPurpose::Open);
+    EXPECT_TRUE(open.FileName().isEmpty());
+    const QString chosen = Path("game.gaz");
+    Script.Then(Type(chosen));
+    ASSERT_EQ(open.Execute(), chosen);
+
+    Script.Then([&](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        EXPECT_EQ(FileNameEdit(window)->text(), "game.gaz");
+        EXPECT_EQ(dialog->directory().absolutePath(), QDir(Folder.path()).absolutePath());
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    EXPECT_EQ(open.Execute(), std::nullopt);
+    EXPECT_EQ(open.FileName(), chosen);
+}
+
+// The process's current directory is the same after the dialog as before, whatever happened to
+// it while the dialog was open.
+TEST_F(FileDialogTest, LeavesTheCurrentDirectoryAsItWas)
+{
+    const QString before = QDir::currentPath();
+    TFileDialog save = Dialog(EPurpose::Save);
+    Script.Then([&](QWidget* dialog) {
+        QDir::setCurrent(Folder.path());
+        Type(Path("x"))(dialog);
+    });
+    EXPECT_EQ(save.Execute(), Path("x.gaz"));
+    EXPECT_EQ(QDir::currentPath(), before);
+}
+
+// The end of the program closes an open dialog as cancelled, even with a name typed, and no
+// dialog opens after it.
+TEST_F(FileDialogTest, IsCancelledByTheEndOfTheProgram)
+{
+    TFileDialog save = Dialog(EPurpose::Save);
+    Script.Then([&](QWidget* dialog) {
+        FileNameEdit(dialog)->setText(Path("late"));
+        Shutdown.Begin();
+    });
+    EXPECT_EQ(save.Execute(), std::nullopt);
+    EXPECT_EQ(save.Execute(), std::nullopt);
+    EXPECT_EQ(Script.Opened.size(), 1);
+    EXPECT_FALSE(QFile::exists(Path("late.gaz")));
+}
+
+} // namespace
+} // namespace brisvale::testing

@@ -1,0 +1,91 @@
+// The QTimer clock keeps the clock rules in real time, and never ticks when it should not.
+#include "ClockContract.h"
+#include "platform/TimerClock.h"
+
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace brisvale::testing {
+namespace {
+
+// Lets real time pass in a nested loop, as a modal box does.
+void WaitReal(std::int32_t ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct TTimerDriver {
+    static constexpr std::int32_t Unit = 100;
+    std::unique_ptr<IClock> MakeClock() { return std::make_unique<TTimerClock>(); }
+    void Wait(std::int32_t ms) { WaitReal(ms); }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Timer, ClockContract, TTimerDriver);
+
+// The clock asks Qt for a precise timer: a coarse one may be 750 ms off on a day.
+TEST(TimerClock, UsesAPreciseTimer)
+{
+    TTimerClock clock;
+    const auto timers = clock.findChildren<QTimer*>();
+    ASSERT_EQ(timers.size(), 1);
+    EXPECT_EQ(timers.front()->timerType(), Qt::PreciseTimer);
+}
+
+// A tick that is already on its way when its clock stops or restarts is dropped: a death stops the
+// clocks, and no tick of theirs may come after it.
+TEST(TimerClock, DropsATickThatArrivesAfterItStoppedOrRestarted)
+{
+    const std::function<void(IClock&)> stops[] = {
+        [](IClock& clock) { clock.SetEnabled(false); },
+        [](IClock& clock) { clock.SetInterval(1000); },
+    };
+    for (const auto& stop : stops) {
+        TTimerClock first;
+        TTimerClock second;
+        int firstTicks = 0;
+        int secondTicks = 0;
+        first.SetInterval(20);
+        second.SetInterval(20);
+        first.SetOnTick([&] {
+            ++firstTicks;
+            stop(second);
+        });
+        second.SetOnTick([&] { ++secondTicks; });
+        first.SetEnabled(true);
+        second.SetEnabled(true);
+        // Both fall due while the loop is busy, so both timers post their tick in one pass, the
+        // first clock's first; its tick then stops the second while the second's is still queued.
+        QThread::msleep(40);
+        WaitReal(60);
+        EXPECT_GE(firstTicks, 1);
+        EXPECT_EQ(secondTicks, 0);
+    }
+}
+
+// A clock whose interval is 0 or less never ticks (a QTimer of 0 would fire at every loop pass).
+TEST(TimerClock, NeverTicksWithAnIntervalOfZeroOrLess)
+{
+    for (const std::int32_t interval : {0, -5}) {
+        TTimerClock clock;
+        int ticks = 0;
+        clock.SetOnTick([&] { ++ticks; });
+        clock.SetInterval(interval);
+        clock.SetEnabled(true);
+        WaitReal(30);
+        EXPECT_EQ(ticks, 0) << interval;
+        clock.SetInterval(10);
+        WaitReal(35);
+        EXPECT_GE(ticks, 2) << interval;
+    }
+}
+
+} // namespace
+} // namespace brisvale::testing

@@ -1,0 +1,263 @@
+// The main window: the displays after each action, the enabled offers, the hints, the menu and its
+// shortcuts, plain text, the about box, and what a keyboard or screen reader user gets.
+#include "UiTestSupport.h"
+
+#include "game/JobLadder.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QMenuBar>
+
+namespace brisvale::testing {
+namespace {
+
+// Every button shows what its action changed: the money, and the value it bought.
+TEST(MainWindow, ShowsWhatEachPurchaseChanged)
+{
+    struct Case { const char* button; const char* display; const char* shown; const char* money; };
+    for (const Case c : {Case{"Button1", "Gauge1", "20%", "4950"}, Case{"Button2", "Label8", "4", "4900"},
+                         Case{"Button6", "Gauge2", "70%", "4900"}, Case{"Button7", "Gauge2", "90%", "4850"},
+                         Case{"Button11", "Gauge2", "100%", "4750"}}) {
+        TTestProgram p;
+        ASSERT_TRUE(p.StartWith("Button1"));
+        p.Restore([](TGameState& s) {
+            s.Money = 5000;
+            s.Joy = 40;
+        });
+        p.Click(c.button);
+        const QString shown = std::string_view(c.display).starts_with("Gauge") ? p.GaugeText(c.display)
+                                                                               : p.Text(c.display);
+        EXPECT_EQ(shown, c.shown) << c.button;
+        EXPECT_EQ(p.Text("Label6"), c.money) << c.button;
+        EXPECT_TRUE(p.Messages.Shown.empty()) << c.button;
+    }
+}
+
+// The PC and each job offer close their own button and no other; the job shows its title.
+TEST(MainWindow, DisablesExactlyTheOfferThatWasTaken)
+{
+    const char* offers[] = {"Button10", "Button3", "Button4", "Button5", "Button12"};
+    for (std::size_t taken = 0; taken < std::size(offers); ++taken) {
+        TTestProgram p;
+        ASSERT_TRUE(p.StartWith("Button1"));
+        p.Restore([](TGameState& s) {
+            s.Money = 2000;
+            s.Knowledge = 70;
+        });
+        p.Click(offers[taken]);
+        for (std::size_t i = 0; i < std::size(offers); ++i) {
+            EXPECT_EQ(p.Control<QPushButton>(offers[i])->isEnabled(), i != taken)
+                << offers[i] << " after " << offers[taken];
+        }
+        for (const char* always : {"Button1", "Button2", "Button6", "Button7", "Button11"}) {
+            EXPECT_TRUE(p.Control<QPushButton>(always)->isEnabled()) << always;
+        }
+        if (taken > 0) {
+            EXPECT_EQ(p.Text("Label10").toStdString(), FindRung(static_cast<std::int32_t>(taken) + 1)->Title);
+        } else {
+            EXPECT_EQ(p.Text("Label6"), "500");
+        }
+    }
+}
+
+// A refusal comes as a message and changes no display.
+TEST(MainWindow, ARefusalShowsItsMessageAndChangesNothing)
+{
+    TTestProgram p;
+    ASSERT_TRUE(p.StartWith("Button1"));
+    p.Restore([](TGameState& s) {
+        s.Money = 49;
+        s.Knowledge = 19;
+    });
+    p.Click("Button1");
+    p.Click("Button3");
+    EXPECT_EQ(p.Messages.Shown, (std::vector<std::string>{"Мало денег!", "Мало знаний!"}));
+    EXPECT_EQ(p.Text("Label6"), "49");
+    EXPECT_EQ(p.GaugeText("Gauge1"), "10%");
+    EXPECT_TRUE(p.Control<QPushButton>("Button3")->isEnabled());
+    EXPECT_EQ(p.Text("Label10"), "Дворник(50$ в день)");
+}
+
+// The clocks' work shows: a day counts and pays, hunger and boredom take their points.
+TEST(MainWindow, ShowsTheClocksWork)
+{
+    TTestProgram p;
+    ASSERT_TRUE(p.StartWith("Button1"));
+    p.Time.AdvanceBy(15000);
+    EXPECT_EQ(p.Text("Label2"), "2");
+    EXPECT_EQ(p.Text("Label6"), "1050");
+    EXPECT_EQ(p.GaugeText("Gauge1"), "7%");  // three hunger ticks of 5 s
+    EXPECT_EQ(p.GaugeText("Gauge2"), "95%"); // five boredom ticks of 3 s
+}
+
+// Only the four job offers have a hint, their knowledge requirement; no other control has one.
+TEST(MainWindow, OnlyTheJobOffersHaveHints)
+{
+    TTestProgram p;
+    ASSERT_TRUE(p.StartWith("Button1"));
+    const std::pair<const char*, std::int32_t> offers[] = {
+        {"Button3", 2}, {"Button4", 3}, {"Button5", 4}, {"Button12", 5}};
+    for (const auto& [button, rung] : offers) {
+        EXPECT_EQ(p.Control(button)->toolTip().toStdString(), FindRung(rung)->Hint);
+    }
+    for (QWidget* widget : p.Form1().findChildren<QWidget*>()) {
+        const bool offer = std::any_of(std::begin(offers), std::end(offers), [&](const auto& o) {
+            return widget->objectName() == QLatin1String(o.first);
+        });
+        if (!offer) {
+            EXPECT_TRUE(widget->toolTip().isEmpty()) << widget->objectName().toStdString();
+        }
+    }
+}
+
+// Each shortcut runs its command: Ctrl+N New game, Ctrl+L Load, Ctrl+S Save, F2 Pause, F1 the about
+// box, Ctrl+C Exit.
+TEST(MainWindow, EachShortcutRunsItsCommand)
+{
+    TTestProgram p;
+    ASSERT_TRUE(p.StartWith("Button1"));
+
+    p.Script.Then([](QWidget* form2) { ClickButton(form2, "Button2"); });
+    p.Press(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(p.Script.Opened.back(), "Условия победы :");
+    EXPECT_EQ(p.Text("Label14"), "Знания = 100");
+
+    p.Press(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(p.Files.Asked, 1);
+    p.Files.Path = p.Folder / "saved.gaz";
+    p.Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(p.Files.Asked, 2);
+    EXPECT_TRUE(std::filesystem::exists(p.Folder / "saved.gaz"));
+
+    p.Press(Qt::Key_F2);
+    EXPECT_TRUE(p.ClocksStopped());
+    EXPECT_TRUE(p.Control<QAction>("N6")->isChecked());
+    p.Press(Qt::Key_F2);
+    EXPECT_TRUE(p.ClocksRunning());
+    EXPECT_FALSE(p.Control<QAction>("N6")->isChecked());
+
+    p.Script.Then([](QWidget* about) { QTest::keyClick(about, Qt::Key_Return); });
+    p.Press(Qt::Key_F1);
+    EXPECT_EQ(p.Script.Opened.back(), "Справка");
+
+    p.Press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(p.Form1().Ended());
+    EXPECT_FALSE(p.Form1().isVisible());
+}
+
+// The menu: its items, captions, shortcuts, separators and the check mark of "Пауза".
+TEST(MainWindow, HasTheGameAndHelpMenus)
+{
+    TTestProgram p;
+    ASSERT_TRUE(p.StartWith("Button1"));
+    struct Item { const char* name; const char* caption; const char* shortcut; };
+    for (const Item item : {Item{"N2", "Новая...", "Ctrl+N"}, Item{"N3", "Загрузить...", "Ctrl+L"},
+                            Item{"N4", "Сохранить...", "Ctrl+S"}, Item{"N6", "Пауза", "F2"},
+                            Item{"N8", "Выход", "Ctrl+C"}, Item{"N10", "О программе...", "F1"}}) {
+        const QAction* action = p.Control<QAction>(item.name);
+        EXPECT_EQ(action->text(), item.caption);
+        EXPECT_EQ(action->shortcut().toString(QKeySequence::PortableText), item.shortcut) << item.name;
+        EXPECT_EQ(action->isCheckable(), std::string_view(item.name) == "N6") << item.name;
+    }
+    EXPECT_TRUE(p.Control<QAction>("N5")->isSeparator());
+    EXPECT_TRUE(p.Control<QAction>("N7")->isSeparator());
+    const QList<QAction*> menus = p.Form1().menuBar()->actions();
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[0]->text(), "Игра");
+    EXPECT_EQ(menus[1]->text(), "Справка");
+}
+
+// Texts from a file are shown verbatim: markup stays text and an ampersand stays itself.
+TEST(MainWindow, ShowsTextsFromAFileVerbatim)
+{
+    TTestProgram p;
+    ASSERT_TRUE(p.StartWith("Button1"));
+    p.Restore([](TGameState& s) {
+        s.JobTitle = "<b>Босс</b> & Co";
+        s.VictoryCondition = "<i>всё</i> &x";
+    });
+    for (const char* label : {"Label10", "Label14"}) {
+        EXPECT_EQ(p.Control<QLabel>(label)->textFormat(), Qt::PlainText) << label;
+    }
+    EXPECT_EQ(p.Text("Label10"), "<b>Босс</b> & Co");
+    EXPECT_EQ(p.Text("Label14"), "<i>всё</i> &x");
+}
+
+// A screen reader names each gauge and value label after its caption.
+TEST(MainWindow, NamesTheGaugesAndValuesForAScreenReader)
+{
+    TTestProgram p;
+    ASSERT_TRUE(p.StartWith("Button1"));
+    const std::pair<const char*, const char*> named[] = {
+        {"Label2", "День"}, {"Gauge1", "Сытость"}, {"Gauge2", "Радость"}, {"Label6", "Деньги"},
+        {"Label8", "Знания"}, {"Label10", "Текущая работа"}, {"Label14", "Условие победы"}};
+    for (const auto& [control, name] : named) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(p.Control(control));
+        ASSERT_NE(accessible, nullptr) << control;
+        EXPECT_EQ(accessible->text(QAccessible::Name), name) << control;
+    }
+    QAccessibleInterface* satiety = QAccessible::queryAccessibleInterface(p.Control("Gauge1"));
+    EXPECT_EQ(satiety->valueInterface()->currentValue().toInt(), 10);
+}
+
+// Tab goes through every offer in the order they stand on the screen, and the menu is reached
+// with Alt.
+TEST(MainWindow, EveryControlIsReachableByTheKeyboard)
+{
+    TTestProgram p;
+    ASSERT_TRUE(p.StartWith("Button1"));
+    const QStringList expected{"Button1", "Button2", "Button10", "Button3", "Button4",
+                               "Button5", "Button12", "Button6", "Button7", "Button11"};
+    QApplication::setActiveWindow(&p.Form1());
+    p.Control("Button1")->setFocus();
+    QStringList reached;
+    for (int i = 0; i < expected.size(); ++i) {
+        reached << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(reached, expected);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "Button1"); // round again
+
+    // Space presses the button that has the focus.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(p.GaugeText("Gauge1"), "20%");
+
+    QTest::keyClick(&p.Form1(), Qt::Key_Alt);
+    EXPECT_NE(p.Form1().menuBar()->activeAction(), nullptr);
+}
+
+// The about box: the name, the makers, their address and what each did, the program's icon, and
+// an OK button that Enter presses.
+TEST(AboutBox, NamesTheGameAndItsMakers)
+{
+    TTestProgram p;
+    ASSERT_TRUE(p.StartWith("Button1"));
+    TAboutBox& about = p.Program.AboutBox();
+    const auto text = [&](const char* name) {
+        return about.findChild<QLabel*>(QString::fromLatin1(name))->text();
+    };
+    EXPECT_EQ(about.windowTitle(), "Справка");
+    EXPECT_EQ(text("ProductName"), "Brisvale");
+    EXPECT_EQ(text("Version"), "by Tarnwick");
+    EXPECT_EQ(text("Copyright"), "https://tarnwick.example/brisvale");
+    EXPECT_TRUE(text("Comments").contains("Tarnwick"));
+    const QPixmap icon = about.findChild<QLabel*>(QStringLiteral("ProgramIcon"))->pixmap();
+    EXPECT_EQ(icon.deviceIndependentSize().toSize(), QSize(64, 64));
+    EXPECT_FALSE(icon.toImage().pixelColor(32, 32).alpha() == 0);
+    EXPECT_FALSE(p.Form1().windowIcon().isNull());
+
+    auto* ok = about.findChild<QPushButton*>(QStringLiteral("OKButton"));
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_EQ(ok->text(), "OK");
+    bool closedByEnter = false;
+    p.Script.Then([&](QWidget* box) {
+        QTest::keyClick(box, Qt::Key_Return);
+        closedByEnter = !box->isVisible();
+    });
+    p.Press(Qt::Key_F1);
+    EXPECT_TRUE(closedByEnter);
+    EXPECT_TRUE(p.ClocksRunning()); // the game goes on while it is open
+}
+
+} // namespace
+} // namespace brisvale::testing

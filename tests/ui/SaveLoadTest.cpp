@@ -1,0 +1,122 @@
+// Saving and loading through the window's commands, with the real file dialogs too, and the error
+// box for a file that cannot be read.
+#include "UiTestSupport.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace brisvale::testing {
+namespace {
+
+// Puts the name into a real file dialog and presses Enter, as a player who typed it would.
+TModalScript::TAction Choose(const std::filesystem::path& file)
+{
+    return [file](QWidget* dialog) {
+        EXPECT_NE(qobject_cast<QFileDialog*>(dialog), nullptr);
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QString::fromStdString(file.string()));
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+}
+
+// A game saved and loaded again in the same run comes back in every display; an offer taken after
+// the save stays closed.
+TEST(SaveLoad, ALoadedGameComesBackInEveryDisplay)
+{
+    TTestProgram p;
+    ASSERT_TRUE(p.StartWith("Button1"));
+    p.Restore([](TGameState& s) {
+        s.Knowledge = 25;
+        s.Money = 3000;
+    });
+    p.Click("Button10");
+    p.Files.Path = p.Folder / "game.gaz";
+    p.Press(Qt::Key_S, Qt::ControlModifier);
+
+    p.Click("Button3"); // the salesman's offer, taken after the save
+    p.Click("Button1");
+    p.Time.AdvanceBy(15000);
+    p.Press(Qt::Key_L, Qt::ControlModifier);
+
+    EXPECT_EQ(p.Text("Label2"), "1");
+    EXPECT_EQ(p.Text("Label6"), "1500");
+    EXPECT_EQ(p.Text("Label8"), "25");
+    EXPECT_EQ(p.Text("Label10"), "Дворник(50$ в день)");
+    EXPECT_EQ(p.Text("Label14"), "Деньги = 10 000");
+    EXPECT_EQ(p.GaugeText("Gauge1"), "10%");
+    EXPECT_FALSE(p.Control<QPushButton>("Button10")->isEnabled());
+    EXPECT_FALSE(p.Control<QPushButton>("Button3")->isEnabled());
+    EXPECT_TRUE(p.Errors.Shown.empty());
+}
+
+// Through the real dialogs: the save dialog adds .gaz to the typed name, the open dialog reads it
+// back, and offers it again the next time.
+TEST(SaveLoad, GoesThroughTheRealFileDialogs)
+{
+    TTestProgram p(EBoxes::Fake, EDialogs::Real);
+    ASSERT_TRUE(p.StartWith("Button2"));
+    p.Restore([](TGameState& s) { s.Day = 42; });
+    p.Script.Then(Choose(p.Folder / "mine"));
+    p.Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(std::filesystem::exists(p.Folder / "mine.gaz"));
+    EXPECT_EQ(ReadBytes(p.Folder / "mine.gaz").substr(0, 4), "42\r\n");
+
+    p.Restore([](TGameState& s) { s.Day = 7; });
+    p.Script.Then(Choose(p.Folder / "mine.gaz"));
+    p.Press(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(p.Text("Label2"), "42");
+
+    p.Script.Then([](QWidget* dialog) {
+        EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), "mine.gaz");
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    p.Press(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_TRUE(p.Script.Done());
+    EXPECT_EQ(p.Script.Opened, (QStringList{"Условия победы :", "Save As", "Open", "Open"}));
+}
+
+// A file that cannot be opened or created is reported in the error box, and the game goes on as
+// it was.
+TEST(SaveLoad, AFileThatCannotBeUsedIsReportedAndTheGameGoesOn)
+{
+    struct Case { int key; const char* file; const char* error; };
+    for (const Case c : {Case{Qt::Key_L, "missing.gaz", "Cannot open file \""},
+                         Case{Qt::Key_S, "no-such-folder/x.gaz", "Cannot create file \""}}) {
+        TTestProgram p;
+        ASSERT_TRUE(p.StartWith("Button1"));
+        p.Files.Path = p.Folder / c.file;
+        p.Press(c.key, Qt::ControlModifier);
+        ASSERT_EQ(p.Errors.Shown.size(), 1u) << c.file;
+        const QString error = p.Errors.Shown.front();
+        EXPECT_TRUE(error.startsWith(c.error)) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromStdString((p.Folder / c.file).string())));
+        EXPECT_TRUE(error.endsWith('.'));
+        EXPECT_EQ(p.Text("Label6"), "1000");
+        EXPECT_TRUE(p.ClocksRunning());
+    }
+}
+
+// The real error box: a missing file's message under "Brisvale", with an error icon and OK.
+TEST(SaveLoad, TheRealErrorBoxShowsAMissingFile)
+{
+    TTestProgram p(EBoxes::Real);
+    ASSERT_TRUE(p.StartWith("Button1"));
+    const std::filesystem::path missing = p.Folder / "missing.gaz";
+    p.Files.Path = missing;
+    p.Script.Then([&](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        EXPECT_EQ(box->text().toStdString(),
+                  "Cannot open file \"" + missing.string() + "\". No such file or directory.");
+        ClickButton(box, "OK");
+    });
+    p.Press(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_TRUE(p.Script.Done());
+    EXPECT_FALSE(p.Form1().Ended());
+}
+
+} // namespace
+} // namespace brisvale::testing

@@ -1,0 +1,106 @@
+// The real windows on virtual clocks: a test plays minutes of game time in milliseconds. The boxes
+// and file dialogs are fakes by default, or the program's own Qt ones where a test asks for them.
+#pragma once
+
+#include "Fakes.h"
+#include "ModalScript.h"
+#include "RecordingErrorBox.h"
+#include "VirtualClock.h"
+#include "tests/savegame/SaveTestSupport.h"
+#include "ui/DialogFileChooser.h"
+#include "ui/Program.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "platform/DefaultHandler.h"
+#include "platform/ErrorBox.h"
+#include "platform/Gauge.h"
+#include "platform/ModalMessageBox.h"
+#include "platform/Shutdown.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace brisvale::testing {
+
+enum class EBoxes { Fake, Real };   // message and error boxes
+enum class EDialogs { Fake, Real }; // file dialogs
+
+struct TTestProgram {
+    explicit TTestProgram(EBoxes boxes = EBoxes::Fake, EDialogs dialogs = EDialogs::Fake)
+        : Guard(boxes == EBoxes::Real ? static_cast<IErrorBox&>(RealErrors) : Errors, Shutdown),
+          Program(TFormServices{
+              DayClock, HungerClock, BoredomClock,
+              boxes == EBoxes::Real ? static_cast<IMessageBox&>(RealMessages) : Messages,
+              dialogs == EDialogs::Real ? static_cast<IFileChooser&>(RealFiles) : Files, Random, Guard,
+              Shutdown})
+    {
+    }
+
+    // Starts the program; the victory-condition dialog is answered by pressing that button.
+    bool StartWith(const QString& dialogButton)
+    {
+        Script.Then([dialogButton](QWidget* form2) { ClickButton(form2, dialogButton); });
+        return Program.Start();
+    }
+
+    TForm1& Form1() { return Program.Form1(); }
+    const TGameState& State() { return Form1().Game().State(); }
+
+    template <typename T = QWidget>
+    T* Control(const char* name)
+    {
+        auto* control = Form1().findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    QString Text(const char* label) { return Control<QLabel>(label)->text(); }
+    QString GaugeText(const char* gauge) { return Control<TGauge>(gauge)->text(); }
+    void Click(const char* button) { QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton); }
+    // A key pressed in the main window. It is made the active window first, as a player's click
+    // on it would (offscreen, no window manager gives it back when a dialog closes).
+    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QApplication::setActiveWindow(&Form1());
+        QTest::keyClick(&Form1(), static_cast<Qt::Key>(key), modifiers);
+    }
+    bool ClocksRunning() const
+    {
+        return DayClock.Enabled() && HungerClock.Enabled() && BoredomClock.Enabled();
+    }
+    bool ClocksStopped() const
+    {
+        return !DayClock.Enabled() && !HungerClock.Enabled() && !BoredomClock.Enabled();
+    }
+    // Puts a game in place as a load would.
+    void Restore(void (*edit)(TGameState&))
+    {
+        TGameState state = State();
+        edit(state);
+        Form1().Game().Restore(state);
+    }
+
+    TShutdown Shutdown;
+    TVirtualScheduler Time;
+    TVirtualClock DayClock{Time};
+    TVirtualClock HungerClock{Time};
+    TVirtualClock BoredomClock{Time};
+    TLog Log;
+    TRecordingMessages Messages{Log};
+    TModalMessageBox RealMessages{Shutdown};
+    TRecordingErrorBox Errors;
+    TErrorBox RealErrors;
+    TScriptedChooser Files;
+    TDialogFileChooser RealFiles{Shutdown};
+    TScriptedRandom Random;
+    TDefaultHandler Guard;
+    TModalScript Script;
+    TScratchFolder Folder;
+    TProgram Program;
+};
+
+} // namespace brisvale::testing

@@ -1,0 +1,31 @@
+// Placing the windows' controls in pixels, as the windows are laid out.
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace brisvale {
+
+// A label that sizes itself to its text, as the value labels grow with their numbers. Plain text:
+// a title loaded from a file shows its angle brackets and ampersands as they are.
+QLabel* AutoSizeLabel(QWidget* parent, const char* name, int left, int top, int height,
+                      const QString& text = {});
+// Gives an auto-size label its text and the width of that text.
+void SetAutoSizeText(QLabel* label, const QString& text);
+
+// A label of a fixed size whose plain text wraps at word boundaries from its top left.
+QLabel* WrappedLabel(QWidget* parent, const char* name, int left, int top, int width, int height);
+
+QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, int width, int height,
+                         const QString& caption);
+
+// What a screen reader calls a value: its caption without the colon ("Деньги : " gives "Деньги").
+QString AccessibleNameOf(const QString& caption);
+
+// Moves a window to the middle of its screen.
+void CentreOnScreen(QWidget* window);
+
+} // namespace brisvale

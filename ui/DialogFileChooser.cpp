@@ -1,0 +1,43 @@
+// Asking the save and open dialogs for a file.
+#include "DialogFileChooser.h"
+
+#include "platform/Text.h"
+
+#include <QString>
+
+namespace brisvale {
+namespace {
+
+TFileDialogSettings Settings(const char* objectName)
+{
+    return {QString::fromLatin1(objectName), ToQString(SaveFileDialog::FilterName),
+            ToQString(SaveFileDialog::FilterPattern), ToQString(SaveFileDialog::DefaultExtension)};
+}
+
+std::optional<std::filesystem::path> AsPath(const std::optional<QString>& file)
+{
+    if (!file) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(file->toStdU16String());
+}
+
+} // namespace
+
+TDialogFileChooser::TDialogFileChooser(const TShutdown& shutdown)
+    : OpenDialog1(TFileDialog::EPurpose::Open, Settings("OpenDialog1"), shutdown),
+      SaveDialog1(TFileDialog::EPurpose::Save, Settings("SaveDialog1"), shutdown)
+{
+}
+
+std::optional<std::filesystem::path> TDialogFileChooser::ChooseFileToSave()
+{
+    return AsPath(SaveDialog1.Execute());
+}
+
+std::optional<std::filesystem::path> TDialogFileChooser::ChooseFileToLoad()
+{
+    return AsPath(OpenDialog1.Execute());
+}
+
+} // namespace brisvale

@@ -1,0 +1,36 @@
+// What the windows run on in the program: the QTimer clocks, the message and error boxes, the two
+// file dialogs, the run's random generator and the shutdown that ends it all.
+#pragma once
+
+#include "DialogFileChooser.h"
+#include "FormServices.h"
+#include "game/Random.h"
+#include "platform/DefaultHandler.h"
+#include "platform/ErrorBox.h"
+#include "platform/ModalMessageBox.h"
+#include "platform/Shutdown.h"
+#include "platform/TimerClock.h"
+
+namespace brisvale {
+
+class TProgramServices {
+public:
+    TProgramServices() = default;
+    TProgramServices(const TProgramServices&) = delete;
+    TProgramServices& operator=(const TProgramServices&) = delete;
+
+    TFormServices Services();
+
+private:
+    TShutdown shutdown_;
+    TTimerClock dayClock_;
+    TTimerClock hungerClock_;
+    TTimerClock boredomClock_;
+    TModalMessageBox messages_{shutdown_};
+    TErrorBox errorBox_;
+    TDefaultHandler guard_{errorBox_, shutdown_};
+    TDialogFileChooser files_{shutdown_};
+    TLinearRandom random_;
+};
+
+} // namespace brisvale

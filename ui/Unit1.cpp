@@ -1,0 +1,340 @@
+// Unit1: the main window's controls, menu and wiring to the rules.
+#include "Unit1.h"
+
+#include "Controls.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "game/JobLadder.h"
+#include "game/Purchases.h"
+#include "platform/ApplicationTitle.h"
+#include "platform/DefaultHandler.h"
+#include "platform/Gauge.h"
+#include "platform/GroupBox.h"
+#include "platform/Shutdown.h"
+#include "platform/Text.h"
+#include "platform/WindowFont.h"
+#include "savegame/SaveCommands.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace brisvale {
+namespace {
+
+// The window's client area, below the menu bar.
+constexpr int ClientWidth = 426;
+constexpr int ClientHeight = 304;
+constexpr int LabelHeight = 13;
+
+QString Decimal(std::int32_t value)
+{
+    return ToQString(DecimalText(value));
+}
+
+QGroupBox* PlaceGroupBox(QWidget* parent, const char* name, int left, int top, int width, int height,
+                         const QString& title)
+{
+    auto* box = new TGroupBox(title, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(left, top, width, height);
+    return box;
+}
+
+TGauge* PlaceGauge(QWidget* parent, const char* name, int left, int top, const QLabel* caption)
+{
+    auto* gauge = new TGauge(parent);
+    gauge->setObjectName(QString::fromLatin1(name));
+    gauge->setGeometry(left, top, 129, 17);
+    gauge->setAccessibleName(AccessibleNameOf(caption->text()));
+    return gauge;
+}
+
+// A value label, named for a screen reader after the caption that stands before it.
+QLabel* ValueLabel(QWidget* parent, const char* name, int left, int top, const QLabel* caption)
+{
+    QLabel* label = AutoSizeLabel(parent, name, left, top, LabelHeight);
+    label->setAccessibleName(AccessibleNameOf(caption->text()));
+    return label;
+}
+
+QPushButton* OfferButton(QWidget* parent, const char* name, int top, std::int32_t rung)
+{
+    const TJobRung& job = *FindRung(rung);
+    QPushButton* button = PlaceButton(parent, name, 8, top, 169, 25, ToQString(job.Title));
+    button->setToolTip(ToQString(job.Hint)); // the only controls with a hint
+    return button;
+}
+
+} // namespace
+
+TForm1::TForm1(const TFormServices& services)
+    : io_(services),
+      Timer1(services.DayClock),
+      Timer2(services.HungerClock),
+      Timer3(services.BoredomClock),
+      game_(TGameServices{services.DayClock, services.HungerClock, services.BoredomClock, *this,
+                          services.Messages, services.Random, *this})
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromLatin1(ApplicationTitle));
+    // A system menu and a minimize box, but no maximize box: the window has one size.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(WindowFont());
+    CreateControls();
+    CreateMenu();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+    CentreOnScreen(this);
+    WireHandlers();
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    // No tick may reach a window that is going away.
+    for (IClock* clock : {&Timer1, &Timer2, &Timer3}) {
+        clock->SetEnabled(false);
+        clock->SetOnTick({});
+    }
+    io_.Shutdown.Begin();
+}
+
+void TForm1::Attach(TForm2& victoryDialog, TAboutBox& aboutBox)
+{
+    Form2_ = &victoryDialog;
+    AboutBox_ = &aboutBox;
+}
+
+void TForm1::CreateControls()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    client->setFixedSize(ClientWidth, ClientHeight);
+    setCentralWidget(client);
+
+    Label1 = AutoSizeLabel(client, "Label1", 8, 8, LabelHeight, QStringLiteral("День : "));
+    Label2 = ValueLabel(client, "Label2", 48, 8, Label1);
+    Label3 = AutoSizeLabel(client, "Label3", 8, 32, LabelHeight, QStringLiteral("Сытость : "));
+    Gauge1 = PlaceGauge(client, "Gauge1", 64, 32, Label3);
+    Label11 = AutoSizeLabel(client, "Label11", 8, 56, LabelHeight, QStringLiteral("Радость : "));
+    Gauge2 = PlaceGauge(client, "Gauge2", 64, 56, Label11);
+    Label5 = AutoSizeLabel(client, "Label5", 8, 80, LabelHeight, QStringLiteral("Деньги : "));
+    Label6 = ValueLabel(client, "Label6", 56, 80, Label5);
+    Label7 = AutoSizeLabel(client, "Label7", 8, 104, LabelHeight, QStringLiteral("Знания : "));
+    Label8 = ValueLabel(client, "Label8", 56, 104, Label7);
+    Label13 = AutoSizeLabel(client, "Label13", 8, 120, LabelHeight, QStringLiteral("Условие победы :"));
+    Label14 = WrappedLabel(client, "Label14", 104, 120, 97, 33);
+    Label14->setAccessibleName(AccessibleNameOf(Label13->text()));
+
+    GroupBox1 = PlaceGroupBox(client, "GroupBox1", 200, 8, 225, 113, QStringLiteral("Магазин"));
+    Button1 = PlaceButton(GroupBox1, "Button1", 8, 16, 209, 25, ToQString(Purchases::Food.Caption));
+    Button10 = PlaceButton(GroupBox1, "Button10", 8, 80, 209, 25, ToQString(Purchases::PC.Caption));
+    // Created after the shop, so that it lies on top of it, between food and the PC.
+    Button2 = PlaceButton(client, "Button2", 208, 56, 209, 25, ToQString(Purchases::Books.Caption));
+
+    GroupBox2 = PlaceGroupBox(client, "GroupBox2", 200, 128, 225, 41, QStringLiteral("Работа"));
+    Label9 = AutoSizeLabel(GroupBox2, "Label9", 8, 16, LabelHeight, QStringLiteral("Текущая работа : "));
+    // Four pixels left of where the Windows original has it: in the fallback font the longest
+    // title, "Менеджер(180$ в день)", would otherwise run into the box's right edge.
+    Label10 = ValueLabel(GroupBox2, "Label10", 100, 16, Label9);
+
+    GroupBox3 = PlaceGroupBox(client, "GroupBox3", 8, 152, 185, 145, QStringLiteral("Вакансии"));
+    Button3 = OfferButton(GroupBox3, "Button3", 16, 2);
+    Button4 = OfferButton(GroupBox3, "Button4", 48, 3);
+    Button5 = OfferButton(GroupBox3, "Button5", 80, 4);
+    Button12 = OfferButton(GroupBox3, "Button12", 112, 5);
+    offerButtons_ = {Button3, Button4, Button5, Button12};
+
+    GroupBox4 = PlaceGroupBox(client, "GroupBox4", 200, 176, 225, 121, QStringLiteral("Развлечения"));
+    Button6 = PlaceButton(GroupBox4, "Button6", 8, 16, 209, 25, ToQString(Purchases::Cinema.Caption));
+    Button7 = PlaceButton(GroupBox4, "Button7", 8, 48, 209, 25, ToQString(Purchases::Disco.Caption));
+    Button11 = PlaceButton(GroupBox4, "Button11", 8, 80, 209, 25, ToQString(Purchases::Resort.Caption));
+
+    // The keyboard goes through the offers as they stand on the screen: the shop from top to
+    // bottom, the job offers, then the entertainment.
+    QWidget* order[] = {Button1, Button2, Button10, Button3, Button4, Button5, Button12,
+                        Button6, Button7, Button11};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+}
+
+void TForm1::CreateMenu()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    const auto item = [](QMenu* menu, const char* name, const QString& caption,
+                             const QKeySequence& shortcut) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+        return action;
+    };
+    const auto separator = [](QMenu* menu, const char* name) {
+        QAction* action = menu->addSeparator();
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    const auto submenu = [bar, this](const char* name, const QString& caption) {
+        QMenu* menu = bar->addMenu(caption);
+        menu->setObjectName(QString::fromLatin1(name));
+        menu->setFont(font()); // a popup is a window of its own and would not inherit it
+        return menu;
+    };
+
+    N1 = submenu("N1", QStringLiteral("Игра"));
+    N2 = item(N1, "N2", QStringLiteral("Новая..."), QKeySequence(Qt::CTRL | Qt::Key_N));
+    N3 = item(N1, "N3", QStringLiteral("Загрузить..."), QKeySequence(Qt::CTRL | Qt::Key_L));
+    N4 = item(N1, "N4", QStringLiteral("Сохранить..."), QKeySequence(Qt::CTRL | Qt::Key_S));
+    N5 = separator(N1, "N5");
+    N6 = item(N1, "N6", QStringLiteral("Пауза"), QKeySequence(Qt::Key_F2));
+    N6->setCheckable(true);
+    N7 = separator(N1, "N7");
+    // Ctrl+C is the exit command of this game, not Copy.
+    N8 = item(N1, "N8", QStringLiteral("Выход"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    N9 = submenu("N9", QStringLiteral("Справка"));
+    // F1 opens the about box: there is no help file.
+    N10 = item(N9, "N10", QStringLiteral("О программе..."), QKeySequence(Qt::Key_F1));
+}
+
+void TForm1::Wire(QPushButton* button, void (TForm1::*handler)())
+{
+    connect(button, &QPushButton::clicked, this, io_.Guard.Guarded([this, handler] { (this->*handler)(); }));
+}
+
+void TForm1::Wire(QAction* action, void (TForm1::*handler)())
+{
+    connect(action, &QAction::triggered, this, io_.Guard.Guarded([this, handler] { (this->*handler)(); }));
+}
+
+void TForm1::WireHandlers()
+{
+    Timer1.SetOnTick(io_.Guard.Guarded([this] { Timer1Timer(); }));
+    Timer2.SetOnTick(io_.Guard.Guarded([this] { Timer2Timer(); }));
+    Timer3.SetOnTick(io_.Guard.Guarded([this] { Timer3Timer(); }));
+
+    Wire(Button1, &TForm1::Button1Click);
+    Wire(Button2, &TForm1::Button2Click);
+    Wire(Button10, &TForm1::Button10Click);
+    Wire(Button6, &TForm1::Button6Click);
+    Wire(Button7, &TForm1::Button7Click);
+    Wire(Button11, &TForm1::Button11Click);
+    Wire(Button3, &TForm1::Button3Click);
+    Wire(Button4, &TForm1::Button4Click);
+    Wire(Button5, &TForm1::Button5Click);
+    Wire(Button12, &TForm1::Button12Click);
+
+    Wire(N2, &TForm1::N2Click);
+    Wire(N3, &TForm1::N3Click);
+    Wire(N4, &TForm1::N4Click);
+    Wire(N6, &TForm1::N6Click);
+    Wire(N8, &TForm1::N8Click);
+    Wire(N10, &TForm1::N10Click);
+}
+
+void TForm1::FormCreate()
+{
+    game_.ResetToStart();
+}
+
+void TForm1::NewGame()
+{
+    game_.StopClocks();
+    game_.ResetToStart();
+    if (Form2_ != nullptr) {
+        Form2_->ShowModal(); // its closing starts the clocks again
+    }
+}
+
+void TForm1::LoadGameCommand()
+{
+    LoadGame(game_, io_.Files);
+}
+
+void TForm1::N4Click()
+{
+    SaveGame(game_, io_.Files);
+}
+
+void TForm1::N10Click()
+{
+    if (AboutBox_ != nullptr) {
+        AboutBox_->exec();
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // The close box and Alt+F4 are the exit command; closing after the end of the game is not.
+    if (!io_.Shutdown.Started()) {
+        io_.Guard.Run([this] { game_.EndGame(); });
+    }
+    event->accept();
+}
+
+void TForm1::CloseGame()
+{
+    io_.Shutdown.Begin(); // every box and dialog still open closes, and no further one opens
+    close();
+}
+
+void TForm1::ShowDay(std::int32_t day)
+{
+    SetAutoSizeText(Label2, Decimal(day));
+}
+
+void TForm1::ShowSatiety(std::int32_t satiety)
+{
+    Gauge1->SetProgress(satiety);
+}
+
+void TForm1::ShowJoy(std::int32_t joy)
+{
+    Gauge2->SetProgress(joy);
+}
+
+void TForm1::ShowMoney(std::int32_t money)
+{
+    SetAutoSizeText(Label6, Decimal(money));
+}
+
+void TForm1::ShowKnowledge(std::int32_t knowledge)
+{
+    SetAutoSizeText(Label8, Decimal(knowledge));
+}
+
+void TForm1::ShowJobTitle(const std::string& title)
+{
+    SetAutoSizeText(Label10, ToQString(title));
+}
+
+void TForm1::ShowVictoryCondition(const std::string& condition)
+{
+    Label14->setText(ToQString(condition));
+}
+
+void TForm1::ShowPCOffer(bool open)
+{
+    Button10->setEnabled(open);
+}
+
+void TForm1::ShowJobOffer(std::int32_t rung, bool open)
+{
+    offerButtons_.at(OfferIndex(rung))->setEnabled(open);
+}
+
+void TForm1::ShowPauseMark(bool paused)
+{
+    N6->setChecked(paused);
+}
+
+} // namespace brisvale

@@ -1,0 +1,142 @@
+// Unit1: the main window. It owns the game, shows its state, offers the ten player actions, carries
+// the clocks' wiring and the menu, and closing it ends the program.
+#pragma once
+
+#include "FormServices.h"
+#include "game/Display.h"
+#include "game/Game.h"
+#include "game/GameEnding.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace brisvale {
+
+class TAboutBox;
+class TForm2;
+class TGauge;
+
+class TForm1 final : public QMainWindow, private IDisplay, private IGameEnding {
+    Q_OBJECT
+
+public:
+    // Creates the window with the start values and its clocks stopped; it is not shown yet.
+    explicit TForm1(const TFormServices& services);
+    ~TForm1() override;
+
+    // The victory-condition dialog that each new game shows, and the about box of the help menu.
+    void Attach(TForm2& victoryDialog, TAboutBox& aboutBox);
+
+    TGame& Game() { return game_; }
+    const TFormServices& Services() const { return io_; }
+    // True once the game has ended: by the exit command, a death, a victory or the dialog's exit.
+    bool Ended() const { return game_.Ended(); }
+
+    // The Load command, also run by the victory-condition dialog.
+    void LoadGameCommand();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateMenu();
+    void WireHandlers();
+    void Wire(QPushButton* button, void (TForm1::*handler)());
+    void Wire(QAction* action, void (TForm1::*handler)());
+
+    void FormCreate();
+    void Timer1Timer() { game_.DayTick(); }
+    void Timer2Timer() { game_.HungerTick(); }
+    void Timer3Timer() { game_.BoredomTick(); }
+    void Button1Click() { game_.BuyFood(); }
+    void Button2Click() { game_.BuyBooks(); }
+    void Button10Click() { game_.BuyPC(); }
+    void Button6Click() { game_.GoToCinema(); }
+    void Button7Click() { game_.GoToDisco(); }
+    void Button11Click() { game_.GoToResort(); }
+    void Button3Click() { game_.TakeJob(2); }
+    void Button4Click() { game_.TakeJob(3); }
+    void Button5Click() { game_.TakeJob(4); }
+    void Button12Click() { game_.TakeJob(5); }
+    void N2Click() { NewGame(); }
+    void N3Click() { LoadGameCommand(); }
+    void N4Click();
+    void N6Click() { game_.TogglePause(); }
+    void N8Click() { game_.EndGame(); }
+    void N10Click();
+    void NewGame();
+
+    // IDisplay
+    void ShowDay(std::int32_t day) override;
+    void ShowSatiety(std::int32_t satiety) override;
+    void ShowJoy(std::int32_t joy) override;
+    void ShowMoney(std::int32_t money) override;
+    void ShowKnowledge(std::int32_t knowledge) override;
+    void ShowJobTitle(const std::string& title) override;
+    void ShowVictoryCondition(const std::string& condition) override;
+    void ShowPCOffer(bool open) override;
+    void ShowJobOffer(std::int32_t rung, bool open) override;
+    void ShowPauseMark(bool paused) override;
+
+    // IGameEnding
+    void CloseGame() override;
+
+    TFormServices io_;
+    IClock& Timer1; // the day clock
+    IClock& Timer2; // the hunger clock
+    IClock& Timer3; // the boredom clock
+    TGame game_;
+    TForm2* Form2_ = nullptr;
+    TAboutBox* AboutBox_ = nullptr;
+
+    QLabel* Label1 = nullptr;     // "День : "
+    QLabel* Label2 = nullptr;     // the day
+    QLabel* Label3 = nullptr;     // "Сытость : "
+    TGauge* Gauge1 = nullptr;     // satiety
+    QLabel* Label11 = nullptr;    // "Радость : "
+    TGauge* Gauge2 = nullptr;     // joy
+    QLabel* Label5 = nullptr;     // "Деньги : "
+    QLabel* Label6 = nullptr;     // money
+    QLabel* Label7 = nullptr;     // "Знания : "
+    QLabel* Label8 = nullptr;     // knowledge
+    QLabel* Label13 = nullptr;    // "Условие победы :"
+    QLabel* Label14 = nullptr;    // the victory condition, word-wrapped
+    QGroupBox* GroupBox1 = nullptr; // the shop
+    QPushButton* Button1 = nullptr;  // food
+    QPushButton* Button2 = nullptr;  // books: the window's own, placed inside the shop
+    QPushButton* Button10 = nullptr; // the PC
+    QGroupBox* GroupBox2 = nullptr; // the current job
+    QLabel* Label9 = nullptr;     // "Текущая работа : "
+    QLabel* Label10 = nullptr;    // the job title
+    QGroupBox* GroupBox3 = nullptr; // the job offers
+    QPushButton* Button3 = nullptr;  // salesman, rung 2
+    QPushButton* Button4 = nullptr;  // manager, rung 3
+    QPushButton* Button5 = nullptr;  // accountant, rung 4
+    QPushButton* Button12 = nullptr; // director, rung 5
+    QGroupBox* GroupBox4 = nullptr; // entertainment
+    QPushButton* Button6 = nullptr;  // cinema
+    QPushButton* Button7 = nullptr;  // disco
+    QPushButton* Button11 = nullptr; // resort
+    std::array<QPushButton*, JobOfferCount> offerButtons_{}; // Button3, 4, 5, 12 by rung
+
+    QMenu* N1 = nullptr;    // "Игра"
+    QAction* N2 = nullptr;  // "Новая..."
+    QAction* N3 = nullptr;  // "Загрузить..."
+    QAction* N4 = nullptr;  // "Сохранить..."
+    QAction* N5 = nullptr;  // separator
+    QAction* N6 = nullptr;  // "Пауза", checked while paused
+    QAction* N7 = nullptr;  // separator
+    QAction* N8 = nullptr;  // "Выход"
+    QMenu* N9 = nullptr;    // "Справка"
+    QAction* N10 = nullptr; // "О программе..."
+};
+
+} // namespace brisvale

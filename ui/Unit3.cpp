@@ -1,0 +1,55 @@
+// Unit3: the about box's panel, texts and OK button.
+#include "Unit3.h"
+
+#include "Controls.h"
+#include "ProgramIcon.h"
+#include "platform/WindowFont.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace brisvale {
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QStringLiteral("Справка"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(WindowFont());
+    setFixedSize(298, 213);
+    setModal(true);
+
+    // A lowered outer and a raised inner bevel: an etched line around the panel.
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Panel1->setLineWidth(1);
+    Panel1->setMidLineWidth(0);
+    Panel1->setGeometry(8, 8, 281, 161);
+
+    ProgramIcon = new QLabel(Panel1);
+    ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
+    ProgramIcon->setGeometry(8, 8, 65, 65);
+    ProgramIcon->setAlignment(Qt::AlignCenter);
+    ProgramIcon->setPixmap(ProgramIconPixmap(64, devicePixelRatio()));
+    ProgramIcon->setAccessibleName(QStringLiteral("Brisvale"));
+
+    ProductName = AutoSizeLabel(Panel1, "ProductName", 88, 16, 13, QStringLiteral("Brisvale"));
+    Version = AutoSizeLabel(Panel1, "Version", 88, 40, 13, QStringLiteral("by Tarnwick"));
+    Copyright = AutoSizeLabel(Panel1, "Copyright", 8, 80, 13,
+                              QStringLiteral("https://tarnwick.example/brisvale"));
+
+    Comments = WrappedLabel(Panel1, "Comments", 8, 112, 248, 39);
+    Comments->setText(QStringLiteral("Замысел и правила игры: Tarnwick. Программа и окна: "
+                                     "Tarnwick. Значок и тексты: Tarnwick."));
+
+    OKButton = PlaceButton(this, "OKButton", 111, 180, 75, 25, QStringLiteral("OK"));
+    OKButton->setDefault(true); // Enter presses it
+    connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
+
+    CentreOnScreen(this);
+}
+
+} // namespace brisvale

@@ -10,6 +10,7 @@
 
 #include "game/Clock.h"
 #include "game/Game.h"
+#include "platform/TimerClock.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -31,6 +32,9 @@ using TSteady = std::chrono::steady_clock;
 
 std::unique_ptr<IClock> MakeClock(std::string_view kind)
 {
+    if (kind == "game") {
+        return std::make_unique<brisvale::TTimerClock>();
+    }
     if (kind == "qtimer") {
         return std::make_unique<brisvale::bench::TPlainQTimerClock>();
     }

@@ -50,9 +50,10 @@ def rule_holds(first_tick_ns, expected_ns, other_ns):
 
 
 def ratio(value, baseline):
+    """By size: a drift early or late is as far off either way."""
     if value is None or baseline is None or baseline == 0:
         return None
-    return value / baseline
+    return abs(value) / abs(baseline)
 
 
 @dataclass(frozen=True)

@@ -70,6 +70,7 @@ class VerdictTest(unittest.TestCase):
         self.assertFalse(Target(1.25, of_ratio=True).met(26, 20))
         self.assertIsNone(Target(1.25, of_ratio=True).met(26, 0))
         self.assertIsNone(Target(1).met(None, 3))
+        self.assertEqual(figures.ratio(-4, 8), 0.5)
 
     # A missed target stands out, and what was not measured shows as a dash, never as a number.
     def test_table_marks_missed_targets_and_unmeasured_figures(self):

@@ -11,6 +11,11 @@
 
 int main(int argc, char* argv[])
 {
+    // On X11, Qt's shared-memory backing store waits for a round trip to the server before it
+    // repaints a region whose last copy may still be in flight: at every clock tick the gauges and
+    // labels repaint, and the wait wakes the program two more times. The windows are small, so
+    // their pixels go through the X connection instead; other platforms ignore the setting.
+    qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     // The title is the caption of the main window and of every box. No display name is set: Qt
     // would append it to every window's caption.

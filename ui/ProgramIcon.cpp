@@ -8,10 +8,15 @@
 #include <cmath>
 
 namespace brisvale {
+namespace {
 
-QPixmap ProgramIconPixmap(int size, qreal devicePixelRatio)
+QString IconResource()
 {
-    QSvgRenderer renderer(QStringLiteral(":/brisvale.svg"));
+    return QStringLiteral(":/brisvale.svg");
+}
+
+QPixmap Render(QSvgRenderer& renderer, int size, qreal devicePixelRatio)
+{
     const int pixels = static_cast<int>(std::lround(size * devicePixelRatio));
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -23,11 +28,20 @@ QPixmap ProgramIconPixmap(int size, qreal devicePixelRatio)
     return pixmap;
 }
 
+} // namespace
+
+QPixmap ProgramIconPixmap(int size, qreal devicePixelRatio)
+{
+    QSvgRenderer renderer(IconResource());
+    return Render(renderer, size, devicePixelRatio);
+}
+
 QIcon ProgramIcon()
 {
+    QSvgRenderer renderer(IconResource()); // parsed once for every size
     QIcon icon;
     for (const int size : {16, 24, 32, 48, 64}) {
-        icon.addPixmap(ProgramIconPixmap(size, 1.0));
+        icon.addPixmap(Render(renderer, size, 1.0));
     }
     return icon;
 }

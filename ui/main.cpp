@@ -3,6 +3,7 @@
 #include "Program.h"
 #include "ProgramServices.h"
 #include "platform/ApplicationTitle.h"
+#include "platform/StartupStyle.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
     // their pixels go through the X connection instead; other platforms ignore the setting.
     qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
+    QApplication::setStyle(new brisvale::TStartupStyle); // the application takes ownership
     // The title is the caption of the main window and of every box. No display name is set: Qt
     // would append it to every window's caption.
     QApplication::setApplicationName(QString::fromLatin1(brisvale::ApplicationTitle));

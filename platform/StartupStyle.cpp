@@ -1,0 +1,17 @@
+// The program's widget style.
+#include "StartupStyle.h"
+
+#include <QIcon>
+
+namespace brisvale {
+
+QIcon TStartupStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
+                                  const QWidget* widget) const
+{
+    if (icon == SP_ToolBarHorizontalExtensionButton) {
+        return {};
+    }
+    return QProxyStyle::standardIcon(icon, option, widget);
+}
+
+} // namespace brisvale

@@ -1,0 +1,19 @@
+// The program's widget style: the platform's own, except that it never starts Qt's icon loader for
+// the menu bar's overflow arrow.
+#pragma once
+
+#include <QProxyStyle>
+
+namespace brisvale {
+
+// A QMenuBar asks the style for its overflow button's icon as soon as it is created, and the default
+// style looks that up in the icon theme, which loads the icon-engine and image-format plugins before
+// the first window is on screen. The game's menu bar always fits its fixed-size window, so the
+// button never shows and needs no icon.
+class TStartupStyle final : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
+};
+
+} // namespace brisvale

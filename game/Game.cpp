@@ -52,16 +52,7 @@ void TGame::Restore(const TGameState& saved)
     state_.Joy = saved.Joy;
     state_.VictoryCondition = saved.VictoryCondition;
     state_.HasPC = saved.HasPC;
-
-    IDisplay& d = io_.Display;
-    d.ShowDay(state_.Day);
-    d.ShowSatiety(state_.Satiety);
-    d.ShowMoney(state_.Money);
-    d.ShowKnowledge(state_.Knowledge);
-    d.ShowJobTitle(state_.JobTitle);
-    d.ShowJoy(state_.Joy);
-    d.ShowVictoryCondition(state_.VictoryCondition);
-    d.ShowPCOffer(!state_.HasPC);
+    ShowSavedFields();
 }
 
 void TGame::Buy(const TPurchase& purchase)
@@ -294,19 +285,24 @@ void TGame::SetClocksEnabled(bool enabled)
     io_.BoredomClock.SetEnabled(enabled);
 }
 
-void TGame::ShowAll()
+void TGame::ShowSavedFields()
 {
     IDisplay& d = io_.Display;
     d.ShowDay(state_.Day);
     d.ShowSatiety(state_.Satiety);
-    d.ShowJoy(state_.Joy);
     d.ShowMoney(state_.Money);
     d.ShowKnowledge(state_.Knowledge);
     d.ShowJobTitle(state_.JobTitle);
+    d.ShowJoy(state_.Joy);
     d.ShowVictoryCondition(state_.VictoryCondition);
     d.ShowPCOffer(!state_.HasPC);
+}
+
+void TGame::ShowAll()
+{
+    ShowSavedFields();
     for (std::int32_t rung = FirstOfferRung; rung <= LastRung; ++rung) {
-        d.ShowJobOffer(rung, state_.OfferOpen(rung));
+        io_.Display.ShowJobOffer(rung, state_.OfferOpen(rung));
     }
 }
 

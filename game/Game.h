@@ -85,6 +85,7 @@ private:
     // Shows a message; false when the game ended while it was open.
     bool Tell(std::string_view message);
     void SetClocksEnabled(bool enabled);
+    void ShowSavedFields(); // every field a saved game holds, and the PC offer that follows from it
     void ShowAll();
 
     TGameServices io_;

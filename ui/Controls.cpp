@@ -1,6 +1,8 @@
 // Creating labels and buttons at their places.
 #include "Controls.h"
 
+#include "platform/GroupBox.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -46,6 +48,15 @@ QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, i
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(left, top, width, height);
     return button;
+}
+
+QGroupBox* PlaceGroupBox(QWidget* parent, const char* name, int left, int top, int width, int height,
+                         const QString& title)
+{
+    auto* box = new TGroupBox(title, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(left, top, width, height);
+    return box;
 }
 
 QString AccessibleNameOf(const QString& caption)

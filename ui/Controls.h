@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -19,6 +20,9 @@ void SetAutoSizeText(QLabel* label, const QString& text);
 // A label of a fixed size whose plain text wraps at word boundaries from its top left.
 QLabel* WrappedLabel(QWidget* parent, const char* name, int left, int top, int width, int height);
 
+// A group box whose frame runs through its caption, placed like the others.
+QGroupBox* PlaceGroupBox(QWidget* parent, const char* name, int left, int top, int width, int height,
+                         const QString& title);
 QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, int width, int height,
                          const QString& caption);
 

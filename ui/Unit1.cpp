@@ -9,7 +9,6 @@
 #include "platform/ApplicationTitle.h"
 #include "platform/DefaultHandler.h"
 #include "platform/Gauge.h"
-#include "platform/GroupBox.h"
 #include "platform/Shutdown.h"
 #include "platform/Text.h"
 #include "platform/WindowFont.h"
@@ -35,15 +34,6 @@ constexpr int LabelHeight = 13;
 QString Decimal(std::int32_t value)
 {
     return ToQString(DecimalText(value));
-}
-
-QGroupBox* PlaceGroupBox(QWidget* parent, const char* name, int left, int top, int width, int height,
-                         const QString& title)
-{
-    auto* box = new TGroupBox(title, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(left, top, width, height);
-    return box;
 }
 
 TGauge* PlaceGauge(QWidget* parent, const char* name, int left, int top, const QLabel* caption)

@@ -10,8 +10,9 @@
 namespace brisvale {
 namespace {
 
-using testing::TGameHarness;
-using testing::TLog;
+using test::TGameHarness;
+using test::TLog;
+using test::OneDay;
 
 TGameState Saved(void (*edit)(TGameState&))
 {
@@ -115,12 +116,12 @@ TEST(DayTick, IntervalsOutliveANewGameAndALoad)
     TGameHarness h;
     h.Game.Restore(Saved([](TGameState& s) { s.JobLevel = 5; }));
     h.StartWith("");
-    h.Time.AdvanceBy(15000);
+    h.Time.AdvanceBy(OneDay);
     h.Game.StopClocks();
     h.Game.ResetToStart();
     h.Game.Restore(TGameState{});
     h.StartWith("");
-    h.Time.AdvanceBy(15000);
+    h.Time.AdvanceBy(OneDay);
     EXPECT_EQ(h.HungerClock.Interval(), 2000);
     EXPECT_EQ(h.BoredomClock.Interval(), 1500);
 }
@@ -134,9 +135,9 @@ TEST(DayTick, RestartsACountdownOnlyWhenTheIntervalChanges)
     h.StartWith("");
     // Hunger ticks at 5 and 10 s; at 15 s the day clock, created first, fires first and sets 4000,
     // which restarts the hunger countdown from there.
-    h.Time.AdvanceBy(15000);
+    h.Time.AdvanceBy(OneDay);
     EXPECT_EQ(h.HungerClock.DueAt(), 19000);
-    h.Time.AdvanceBy(15000); // ticks at 19, 23, 27; the day at 30 s sets 4000 again
+    h.Time.AdvanceBy(OneDay); // ticks at 19, 23, 27; the day at 30 s sets 4000 again
     EXPECT_EQ(h.HungerClock.DueAt(), 31000);
     EXPECT_EQ(h.Game.State().Satiety, 100 - 2 - 3);
 }
@@ -207,7 +208,7 @@ TEST(DayTick, AVictoryStopsTheClocksBeforeItsMessage)
         clocksRanDuringMessage = h.DayClock.Enabled() || h.HungerClock.Enabled() || h.BoredomClock.Enabled();
         h.Time.AdvanceBy(600000); // the player looks at the message for ten minutes
     };
-    h.Time.AdvanceBy(15000);
+    h.Time.AdvanceBy(OneDay);
     EXPECT_FALSE(clocksRanDuringMessage);
     EXPECT_EQ(h.Messages.Shown, (std::vector<std::string>{"Победа!"}));
     EXPECT_EQ(h.Ending.Closed, 1);
@@ -315,7 +316,7 @@ TEST(Endings, ADeathDuringADayMessageIsTheOnlyEnding)
             h.Time.AdvanceBy(60000);
         }
     };
-    h.Time.AdvanceBy(15000);
+    h.Time.AdvanceBy(OneDay);
     EXPECT_EQ(h.Messages.Shown,
               (std::vector<std::string>{"Вы выиграли в лотерею :-) +100$", "Ваш персонаж умер от голода!!!"}));
     EXPECT_EQ(h.Ending.Closed, 1);
@@ -363,11 +364,11 @@ TEST(Endings, ADayTickDueDuringADayMessageRunsNested)
     bool nested = false;
     h.Messages.WhileOpen = [&](const std::string&) {
         nested = true;
-        h.Time.AdvanceBy(15000);
+        h.Time.AdvanceBy(OneDay);
         nested = false;
     };
     h.Random.Calls.clear();
-    h.Time.AdvanceBy(15000);
+    h.Time.AdvanceBy(OneDay);
     EXPECT_EQ(h.Game.State().Day, 3);
     EXPECT_EQ(h.Game.State().Money, 1000 + 50 + 100 + 50);
     // The outer tick's last reseed comes after all of the nested tick's draws.
@@ -387,10 +388,10 @@ TEST(Endings, AVictoryInANestedDayTickIsAnnouncedOnce)
     h.Random.Script = {8, 8};
     h.Messages.WhileOpen = [&](const std::string& text) {
         if (text.starts_with("Вы выиграли") && h.Game.State().Day == 2) {
-            h.Time.AdvanceBy(15000);
+            h.Time.AdvanceBy(OneDay);
         }
     };
-    h.Time.AdvanceBy(15000);
+    h.Time.AdvanceBy(OneDay);
     EXPECT_EQ(h.Messages.Shown, (std::vector<std::string>{"Вы выиграли в лотерею :-) +100$",
                                                            "Вы выиграли в лотерею :-) +100$", "Победа!"}));
     EXPECT_EQ(h.Ending.Closed, 1);

@@ -9,7 +9,8 @@
 namespace brisvale {
 namespace {
 
-using testing::TGameHarness;
+using test::TGameHarness;
+using test::OneDay;
 constexpr std::int32_t Max32 = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t Min32 = std::numeric_limits<std::int32_t>::min();
 
@@ -87,7 +88,7 @@ TEST(ResetToStart, ReopensEveryOfferAndKeepsTheConditionAndTheClocks)
     }());
     h.Game.BuyPC();
     h.Game.TakeJob(3);
-    h.Time.AdvanceBy(15000); // rung 3 sets 3000 / 2000
+    h.Time.AdvanceBy(OneDay); // rung 3 sets 3000 / 2000
     h.Game.TogglePause();
     ASSERT_TRUE(h.Game.State().HasPC);
     ASSERT_FALSE(h.Game.State().OfferOpen(3));

@@ -7,7 +7,8 @@
 namespace brisvale {
 namespace {
 
-using testing::TGameHarness;
+using test::TGameHarness;
+using test::OneDay;
 
 struct PurchaseCase {
     const char* name;
@@ -78,7 +79,7 @@ TEST(Purchases, AreRefusedBelowThePriceAndChangeNothing)
         const TGameState before = h.Game.State();
         h.Log.clear();
         (h.Game.*c.buy)();
-        EXPECT_EQ(h.Log, (testing::TLog{"Message: Мало денег!"})) << c.name;
+        EXPECT_EQ(h.Log, (test::TLog{"Message: Мало денег!"})) << c.name;
         EXPECT_EQ(h.Game.State().Money, c.price - 1) << c.name;
         EXPECT_EQ(c.field(h.Game.State()), c.field(before)) << c.name;
     }
@@ -99,7 +100,7 @@ TEST(Purchases, ThePCClosesItsOfferAndAddsJoyEveryDay)
     h.Game.BuyPC();
     EXPECT_EQ(h.Game.State().Money, 500);
     EXPECT_FALSE(h.Display.PCOfferOpen);
-    h.Time.AdvanceBy(15000); // five boredom ticks, then the day's +10
+    h.Time.AdvanceBy(OneDay); // five boredom ticks, then the day's +10
     EXPECT_EQ(h.Game.State().Joy, 50 - 5 + 10);
     h.Game.BuyPC(); // the offer is closed: nothing is charged
     EXPECT_EQ(h.Game.State().Money, 550);
@@ -129,7 +130,7 @@ TEST(TakeJob, NeedsTheRungsKnowledgeAndNoMore)
             h.Game.Restore(s);
             h.Log.clear();
             h.Game.TakeJob(rung);
-            EXPECT_EQ(h.Log, (testing::TLog{"Message: Мало знаний!"}));
+            EXPECT_EQ(h.Log, (test::TLog{"Message: Мало знаний!"}));
             EXPECT_EQ(h.Game.State().JobLevel, 1);
             EXPECT_TRUE(h.Game.State().OfferOpen(rung));
         }
@@ -146,7 +147,7 @@ TEST(TakeJob, NeedsTheRungsKnowledgeAndNoMore)
             EXPECT_EQ(h.Game.State().JobTitle, job.Title);
             EXPECT_EQ(h.Display.JobTitle, job.Title);
             EXPECT_FALSE(h.Game.State().OfferOpen(rung));
-            EXPECT_EQ(h.Log, (testing::TLog{"JobTitle=" + std::string(job.Title),
+            EXPECT_EQ(h.Log, (test::TLog{"JobTitle=" + std::string(job.Title),
                                             "JobOffer" + std::to_string(rung) + "=off"}));
             EXPECT_EQ(h.Game.State().Money, 777);
             EXPECT_EQ(h.Game.State().Knowledge, job.KnowledgeNeeded);
@@ -170,7 +171,7 @@ TEST(TakeJob, ALowerOfferAfterAHigherOneIsTheJobFromThenOn)
     EXPECT_FALSE(h.Game.State().OfferOpen(5));
     EXPECT_FALSE(h.Game.State().OfferOpen(2));
     EXPECT_TRUE(h.Game.State().OfferOpen(3));
-    h.Time.AdvanceBy(15000);
+    h.Time.AdvanceBy(OneDay);
     EXPECT_EQ(h.Game.State().Money, 1100);
 
     h.Game.TakeJob(5); // closed: nothing happens

@@ -11,7 +11,7 @@
 namespace brisvale {
 namespace {
 
-using testing::TGameHarness;
+using test::TGameHarness;
 
 TGameState RandomStart(std::mt19937& rng)
 {

@@ -10,8 +10,8 @@
 namespace brisvale {
 namespace {
 
-using testing::TGameHarness;
-using testing::TLog;
+using test::TGameHarness;
+using test::TLog;
 
 struct EventCase {
     const char* name;

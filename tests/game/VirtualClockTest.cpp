@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace brisvale::testing {
+namespace brisvale::test {
 namespace {
 
 struct TVirtualDriver {
@@ -40,4 +40,4 @@ TEST(VirtualScheduler, FiresClocksDueTogetherInCreationOrder)
 }
 
 } // namespace
-} // namespace brisvale::testing
+} // namespace brisvale::test

@@ -19,7 +19,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace brisvale::testing {
+namespace brisvale::test {
 namespace {
 
 // A full stop is added exactly when the last character sorts after "." (by code point).
@@ -142,4 +142,4 @@ TEST(Boxes, KeepTheClocksTickingAndAllCloseAtTheEnd)
 }
 
 } // namespace
-} // namespace brisvale::testing
+} // namespace brisvale::test

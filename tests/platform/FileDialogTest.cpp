@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace brisvale::testing {
+namespace brisvale::test {
 namespace {
 
 using EPurpose = TFileDialog::EPurpose;
@@ -141,4 +141,4 @@ TEST_F(FileDialogTest, IsCancelledByTheEndOfTheProgram)
 }
 
 } // namespace
-} // namespace brisvale::testing
+} // namespace brisvale::test

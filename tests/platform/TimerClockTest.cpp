@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-namespace brisvale::testing {
+namespace brisvale::test {
 namespace {
 
 // Lets real time pass in a nested loop, as a modal box does.
@@ -88,4 +88,4 @@ TEST(TimerClock, NeverTicksWithAnIntervalOfZeroOrLess)
 }
 
 } // namespace
-} // namespace brisvale::testing
+} // namespace brisvale::test

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace brisvale::testing {
+namespace brisvale::test {
 
 TModalScript::TModalScript()
 {
@@ -86,4 +86,4 @@ QString BoxText(QWidget* box)
     return messageBox != nullptr ? messageBox->text() : QString();
 }
 
-} // namespace brisvale::testing
+} // namespace brisvale::test

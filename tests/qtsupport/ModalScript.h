@@ -14,7 +14,7 @@
 class QAbstractButton;
 class QWidget;
 
-namespace brisvale::testing {
+namespace brisvale::test {
 
 class TModalScript final : public QObject {
 public:
@@ -43,4 +43,4 @@ void ClickButton(QWidget* window, const QString& nameOrCaption);
 // The text of a message or error box.
 QString BoxText(QWidget* box);
 
-} // namespace brisvale::testing
+} // namespace brisvale::test

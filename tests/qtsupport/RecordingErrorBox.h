@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace brisvale::testing {
+namespace brisvale::test {
 
 class TRecordingErrorBox final : public IErrorBox {
 public:
@@ -15,4 +15,4 @@ public:
     std::vector<QString> Shown;
 };
 
-} // namespace brisvale::testing
+} // namespace brisvale::test

@@ -23,10 +23,11 @@ namespace brisvale {
 namespace {
 
 using namespace std::string_literals; // for bytes with a NUL in them
-using testing::DataFile;
-using testing::ErrorOf;
-using testing::ExampleGame;
-using testing::SavedFields;
+using test::DataFile;
+using test::ErrorOf;
+using test::ExampleGame;
+using test::SavedFields;
+using test::OneDay;
 
 // A file of the given lines (UTF-8, written in Windows-1251), each ended by CR LF.
 std::string FileOf(const std::vector<std::string>& lines)
@@ -65,7 +66,7 @@ protected:
     // Loads the bytes from a file of the scratch folder, as the player would.
     void Load(std::string_view bytes)
     {
-        testing::WriteBytes(Folder / "game.gaz", bytes);
+        test::WriteBytes(Folder / "game.gaz", bytes);
         LoadFrom(Folder / "game.gaz");
     }
     void LoadFrom(const std::filesystem::path& path)
@@ -78,12 +79,12 @@ protected:
     {
         EXPECT_EQ(SavedFields(H.Game.State()), SavedFields(before));
         EXPECT_EQ(H.Game.State().JobOfferOpen, before.JobOfferOpen);
-        EXPECT_EQ(H.Log, testing::TLog{});
+        EXPECT_EQ(H.Log, test::TLog{});
     }
 
-    testing::TScratchFolder Folder;
-    testing::TGameHarness H;
-    testing::TScriptedChooser Chooser;
+    test::TScratchFolder Folder;
+    test::TGameHarness H;
+    test::TScriptedChooser Chooser;
 };
 
 // The program's own file loads every field and shows it, and so do one with LF line ends and one
@@ -118,8 +119,8 @@ TEST_F(LoadGameTest, ABadFileRaisesItsFirstFailureAndChangesNothing)
     struct Case { std::string name; std::string bytes; std::string message; };
     const std::vector<Case> cases{
         {"empty file", "", "List index out of bounds (0)"},
-        {"eight lines", testing::ReadBytes(DataFile("eight-lines.gaz")), "List index out of bounds (8)"},
-        {"NUL in line 8", testing::ReadBytes(DataFile("nul-in-condition.gaz")), "List index out of bounds (8)"},
+        {"eight lines", test::ReadBytes(DataFile("eight-lines.gaz")), "List index out of bounds (8)"},
+        {"NUL in line 8", test::ReadBytes(DataFile("nul-in-condition.gaz")), "List index out of bounds (8)"},
         {"one line", "12\r\n", "List index out of bounds (1)"},
         {"line 4 not a number", with(3, "abc"), "'abc' is not a valid integer value"},
         {"line 2 bad in a short file", FileOf({"12", "x", "640"}), "'x' is not a valid integer value"},
@@ -164,16 +165,16 @@ TEST_F(LoadGameTest, AnEmptyEighthLineLoadsAsNoConditionThatCannotBeWon)
     struct Case { std::string condition; bool wins; };
     for (const Case& c : {Case{"", false}, Case{"Деньги = 10 000", true}}) {
         SCOPED_TRACE("'" + c.condition + "'");
-        testing::TGameHarness h;
+        test::TGameHarness h;
         Chooser.Path = Folder / "rich.gaz";
-        testing::WriteBytes(*Chooser.Path, FileOf({"5", "100", "20000", "3", "1", "Дворник(50$ в день)", "100",
+        test::WriteBytes(*Chooser.Path, FileOf({"5", "100", "20000", "3", "1", "Дворник(50$ в день)", "100",
                                                    c.condition, "false"}));
         LoadGame(h.Game, Chooser);
         EXPECT_EQ(h.Game.State().VictoryCondition, c.condition);
         EXPECT_EQ(h.Display.VictoryCondition, c.condition);
 
         h.Game.StartClocks();
-        h.Time.AdvanceBy(15000);
+        h.Time.AdvanceBy(OneDay);
         EXPECT_EQ(h.Game.Ended(), c.wins);
         EXPECT_EQ(h.Messages.Shown, c.wins ? std::vector<std::string>{std::string(Messages::Victory)}
                                            : std::vector<std::string>{});
@@ -208,7 +209,7 @@ TEST_F(LoadGameTest, LeavesTheOffersTheClocksAndThePauseAlone)
     H.Game.Restore(clever);
     H.Game.StartClocks();
     H.Game.TakeJob(3);
-    H.Time.AdvanceBy(15000); // rung 3 sets hunger 3000, boredom 2000
+    H.Time.AdvanceBy(OneDay); // rung 3 sets hunger 3000, boredom 2000
     H.Game.TogglePause();
     H.Log.clear();
 
@@ -279,7 +280,7 @@ TEST_F(LoadGameTest, StopsReadingOnceNineLinesAreInHandOrAtANul)
         // Read and write, so that opening never waits and the reader sees no end while it is open;
         // not blocking, so that a full pipe never keeps the sender from seeing the signal.
         const int fd = open(pipe.c_str(), O_RDWR | O_NONBLOCK);
-        const std::string nine = testing::ReadBytes(DataFile("example.gaz"));
+        const std::string nine = test::ReadBytes(DataFile("example.gaz"));
         EXPECT_EQ(write(fd, nine.data(), nine.size()), static_cast<ssize_t>(nine.size()));
         std::string more;
         for (int i = 0; i < 100; ++i) {

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-namespace brisvale::testing {
+namespace brisvale::test {
 namespace {
 
 [[noreturn]] void Fail(const char* what, std::string_view detail = {})
@@ -81,7 +81,7 @@ void Check(std::string_view bytes)
 }
 
 } // namespace
-} // namespace brisvale::testing
+} // namespace brisvale::test
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -17,11 +17,12 @@
 namespace brisvale {
 namespace {
 
-using testing::DataFile;
-using testing::ExampleGame;
-using testing::ReadBytes;
-using testing::SavedFields;
-using testing::WriteBytes;
+using test::DataFile;
+using test::ExampleGame;
+using test::ReadBytes;
+using test::SavedFields;
+using test::WriteBytes;
+using test::OneDay;
 
 // The names in a folder, to see that a save left no stray file behind.
 std::vector<std::string> NamesIn(const std::filesystem::path& folder)
@@ -66,12 +67,12 @@ class SaveGameTest : public ::testing::Test {
 protected:
     std::string ErrorOfSave()
     {
-        return testing::ErrorOf([this] { SaveGame(H.Game, Chooser); });
+        return test::ErrorOf([this] { SaveGame(H.Game, Chooser); });
     }
 
-    testing::TScratchFolder Folder;
-    testing::TGameHarness H;
-    testing::TScriptedChooser Chooser;
+    test::TScratchFolder Folder;
+    test::TGameHarness H;
+    test::TScriptedChooser Chooser;
 };
 
 // The nine lines in Windows-1251, each ended by CR LF, replacing all of a longer earlier file.
@@ -99,11 +100,11 @@ TEST_F(SaveGameTest, TakesTheGameBeforeTheDialogOpens)
 {
     H.StartWith("Деньги = 10 000");
     Chooser.Path = Folder / "game.gaz";
-    Chooser.WhileOpen = [this] { H.Time.AdvanceBy(15000); };
+    Chooser.WhileOpen = [this] { H.Time.AdvanceBy(OneDay); };
     SaveGame(H.Game, Chooser);
     ASSERT_EQ(H.Game.State().Day, 2);
 
-    testing::TGameHarness other;
+    test::TGameHarness other;
     LoadGame(other.Game, Chooser);
     EXPECT_EQ(other.Game.State().Day, 1);
     EXPECT_EQ(other.Game.State().Money, 1000);

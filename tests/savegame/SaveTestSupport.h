@@ -20,7 +20,7 @@
 
 #include <stdlib.h>
 
-namespace brisvale::testing {
+namespace brisvale::test {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TScratchFolder {
@@ -124,4 +124,4 @@ inline auto SavedFields(const TGameState& s)
                            s.JobTitle, static_cast<std::int32_t>(s.Joy), s.VictoryCondition, s.HasPC);
 }
 
-} // namespace brisvale::testing
+} // namespace brisvale::test

@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace brisvale::testing {
+namespace brisvale::test {
 
 template <typename TDriver>
 class ClockContract : public ::testing::Test {
@@ -165,4 +165,4 @@ REGISTER_TYPED_TEST_SUITE_P(ClockContract, ANewClockIsStoppedAndEnablingStartsAF
                             SettingTheIntervalOfAStoppedClockDoesNotStartIt,
                             ATickRunsNestedInsideAnEarlierTickOfTheSameClock);
 
-} // namespace brisvale::testing
+} // namespace brisvale::test

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace brisvale::testing {
+namespace brisvale::test {
 
 using TLog = std::vector<std::string>;
 
@@ -110,4 +110,4 @@ private:
     TLog& log_;
 };
 
-} // namespace brisvale::testing
+} // namespace brisvale::test

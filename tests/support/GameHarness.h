@@ -5,7 +5,7 @@
 #include "VirtualClock.h"
 #include "game/Game.h"
 
-namespace brisvale::testing {
+namespace brisvale::test {
 
 struct TGameHarness {
     TGameHarness()
@@ -37,4 +37,4 @@ struct TGameHarness {
     TGame Game{{DayClock, HungerClock, BoredomClock, Display, Messages, Random, Ending}};
 };
 
-} // namespace brisvale::testing
+} // namespace brisvale::test

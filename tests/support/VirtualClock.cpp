@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace brisvale::testing {
+namespace brisvale::test {
 
 void TVirtualScheduler::AdvanceBy(std::int64_t ms)
 {
@@ -58,4 +58,4 @@ void TVirtualClock::SetInterval(std::int32_t ms)
     due_ = scheduler_.now_ + interval_;
 }
 
-} // namespace brisvale::testing
+} // namespace brisvale::test

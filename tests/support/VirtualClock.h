@@ -3,12 +3,16 @@
 #pragma once
 
 #include "game/Clock.h"
+#include "game/Game.h"
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-namespace brisvale::testing {
+namespace brisvale::test {
+
+// What a test lets pass when all it needs is one day: the day clock's start interval.
+inline constexpr std::int64_t OneDay = StartIntervals::DayMs;
 
 class TVirtualClock;
 
@@ -60,4 +64,4 @@ private:
     std::int64_t due_ = 0;
 };
 
-} // namespace brisvale::testing
+} // namespace brisvale::test

@@ -4,7 +4,7 @@
 
 #include <QFileDialog>
 
-namespace brisvale::testing {
+namespace brisvale::test {
 namespace {
 
 // A death or a victory that comes while a message is open ends the program: its own message is the
@@ -41,7 +41,7 @@ TEST(Endings, ADeathInStackedRealBoxesClosesThemAll)
     ASSERT_TRUE(p.StartWith("Button1"));
     p.Random.Script = {8}; // the first day brings the lottery
     p.Script
-        .Then([&](QWidget*) { p.Time.AdvanceBy(15000); }) // in the save dialog: a day passes
+        .Then([&](QWidget*) { p.Time.AdvanceBy(OneDay); }) // in the save dialog: a day passes
         .Then([&](QWidget*) { p.Time.AdvanceBy(40000); }) // in the lottery's box: hunger kills
         .Then([&](QWidget* death) { ClickButton(death, "OK"); });
     p.Press(Qt::Key_S, Qt::ControlModifier);
@@ -86,4 +86,4 @@ TEST(Endings, TheCloseBoxIsTheExitCommand)
 }
 
 } // namespace
-} // namespace brisvale::testing
+} // namespace brisvale::test

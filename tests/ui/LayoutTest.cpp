@@ -13,7 +13,7 @@
 #include <QMenuBar>
 #include <QStyle>
 
-namespace brisvale::testing {
+namespace brisvale::test {
 namespace {
 
 struct TPlace { const char* name; const char* parent; int left, top, width, height; };
@@ -198,4 +198,4 @@ TEST_F(Layout, TheAboutBoxHasItsTextsInPlace)
 }
 
 } // namespace
-} // namespace brisvale::testing
+} // namespace brisvale::test

@@ -8,7 +8,7 @@
 #include <QAction>
 #include <QMenuBar>
 
-namespace brisvale::testing {
+namespace brisvale::test {
 namespace {
 
 // Every button shows what its action changed: the money, and the value it bought.
@@ -83,7 +83,7 @@ TEST(MainWindow, ShowsTheClocksWork)
 {
     TTestProgram p;
     ASSERT_TRUE(p.StartWith("Button1"));
-    p.Time.AdvanceBy(15000);
+    p.Time.AdvanceBy(OneDay);
     EXPECT_EQ(p.Text("Label2"), "2");
     EXPECT_EQ(p.Text("Label6"), "1050");
     EXPECT_EQ(p.GaugeText("Gauge1"), "7%");  // three hunger ticks of 5 s
@@ -260,4 +260,4 @@ TEST(AboutBox, NamesTheGameAndItsMakers)
 }
 
 } // namespace
-} // namespace brisvale::testing
+} // namespace brisvale::test

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
-namespace brisvale::testing {
+namespace brisvale::test {
 namespace {
 
 // Puts the name into a real file dialog and presses Enter, as a player who typed it would.
@@ -37,7 +37,7 @@ TEST(SaveLoad, ALoadedGameComesBackInEveryDisplay)
 
     p.Click("Button3"); // the salesman's offer, taken after the save
     p.Click("Button1");
-    p.Time.AdvanceBy(15000);
+    p.Time.AdvanceBy(OneDay);
     p.Press(Qt::Key_L, Qt::ControlModifier);
 
     EXPECT_EQ(p.Text("Label2"), "1");
@@ -119,4 +119,4 @@ TEST(SaveLoad, TheRealErrorBoxShowsAMissingFile)
 }
 
 } // namespace
-} // namespace brisvale::testing
+} // namespace brisvale::test

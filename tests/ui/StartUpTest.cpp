@@ -4,7 +4,7 @@
 
 #include "game/VictoryConditions.h"
 
-namespace brisvale::testing {
+namespace brisvale::test {
 namespace {
 
 // Each condition button makes its caption the condition, closes the dialog, starts the clocks and
@@ -152,7 +152,7 @@ TEST(NewGame, ResetsTheGameAndKeepsTheOldConditionUntilTheDialogReplacesIt)
     });
     p.Click("Button10");
     p.Click("Button4");
-    p.Time.AdvanceBy(15000); // a day at rung 3 sets its speeds
+    p.Time.AdvanceBy(OneDay); // a day at rung 3 sets its speeds
     ASSERT_EQ(p.HungerClock.Interval(), 3000);
     ASSERT_EQ(p.BoredomClock.Interval(), 2000);
 
@@ -203,4 +203,4 @@ TEST(NewGame, ThenExitEndsTheProgram)
 }
 
 } // namespace
-} // namespace brisvale::testing
+} // namespace brisvale::test

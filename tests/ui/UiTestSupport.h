@@ -25,7 +25,7 @@
 
 #include <gtest/gtest.h>
 
-namespace brisvale::testing {
+namespace brisvale::test {
 
 enum class EBoxes { Fake, Real };   // message and error boxes
 enum class EDialogs { Fake, Real }; // file dialogs
@@ -103,4 +103,4 @@ struct TTestProgram {
     TProgram Program;
 };
 
-} // namespace brisvale::testing
+} // namespace brisvale::test

@@ -22,7 +22,7 @@
 
 #include <optional>
 
-namespace brisvale::testing {
+namespace brisvale::test {
 namespace {
 
 constexpr int WaitMs = 15000;
@@ -205,4 +205,4 @@ TEST_F(ProgramUnderXvfb, ADeathOverTheSaveDialogEndsTheProgramAtOnce)
 }
 
 } // namespace
-} // namespace brisvale::testing
+} // namespace brisvale::test

@@ -1,7 +1,7 @@
 // Running an open or a save dialog.
 #include "FileDialog.h"
 
-#include "DialogParent.h"
+#include "Boxes.h"
 #include "Shutdown.h"
 
 #include <QDir>

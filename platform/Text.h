@@ -1,9 +1,8 @@
-// The rules hold texts as UTF-8; Qt as QString. These convert at the boundary.
+// The rules hold texts as UTF-8; Qt as QString. This converts at the boundary.
 #pragma once
 
 #include <QString>
 
-#include <string>
 #include <string_view>
 
 namespace brisvale {
@@ -11,11 +10,6 @@ namespace brisvale {
 inline QString ToQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-inline std::string ToStdString(const QString& text)
-{
-    return text.toStdString();
 }
 
 } // namespace brisvale

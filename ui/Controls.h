@@ -10,6 +10,9 @@ class QWidget;
 
 namespace brisvale {
 
+// The height of a one-line label in the windows' font.
+inline constexpr int LabelHeight = 13;
+
 // A label that sizes itself to its text, as the value labels grow with their numbers. Plain text:
 // a title loaded from a file shows its angle brackets and ampersands as they are.
 QLabel* AutoSizeLabel(QWidget* parent, const char* name, int left, int top, int height,

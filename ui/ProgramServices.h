@@ -6,8 +6,7 @@
 #include "FormServices.h"
 #include "game/Random.h"
 #include "platform/DefaultHandler.h"
-#include "platform/ErrorBox.h"
-#include "platform/ModalMessageBox.h"
+#include "platform/Boxes.h"
 #include "platform/Shutdown.h"
 #include "platform/TimerClock.h"
 
@@ -19,7 +18,10 @@ public:
     TProgramServices(const TProgramServices&) = delete;
     TProgramServices& operator=(const TProgramServices&) = delete;
 
-    TFormServices Services();
+    TFormServices Services()
+    {
+        return {dayClock_, hungerClock_, boredomClock_, messages_, files_, random_, guard_, shutdown_};
+    }
 
 private:
     TShutdown shutdown_;

@@ -6,7 +6,7 @@
 #include "Unit3.h"
 #include "game/JobLadder.h"
 #include "game/Purchases.h"
-#include "platform/ApplicationTitle.h"
+#include "platform/Boxes.h"
 #include "platform/DefaultHandler.h"
 #include "platform/Gauge.h"
 #include "platform/Shutdown.h"
@@ -29,7 +29,6 @@ namespace {
 // The window's client area, below the menu bar.
 constexpr int ClientWidth = 426;
 constexpr int ClientHeight = 304;
-constexpr int LabelHeight = 13;
 
 QString Decimal(std::int32_t value)
 {

@@ -80,7 +80,7 @@ void TForm2::FormClose()
 
 void TForm2::ChooseVictoryCondition(const QPushButton* button)
 {
-    form1_.Game().ChooseVictoryCondition(ToStdString(button->text()));
+    form1_.Game().ChooseVictoryCondition(button->text().toStdString());
     accept();
 }
 

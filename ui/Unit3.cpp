@@ -3,6 +3,7 @@
 
 #include "Controls.h"
 #include "ProgramIcon.h"
+#include "platform/Boxes.h"
 #include "platform/WindowFont.h"
 
 #include <QFrame>
@@ -34,11 +35,12 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     ProgramIcon->setGeometry(8, 8, 65, 65);
     ProgramIcon->setAlignment(Qt::AlignCenter);
     ProgramIcon->setPixmap(ProgramIconPixmap(64, devicePixelRatio()));
-    ProgramIcon->setAccessibleName(QStringLiteral("Brisvale"));
+    ProgramIcon->setAccessibleName(QString::fromLatin1(ApplicationTitle));
 
-    ProductName = AutoSizeLabel(Panel1, "ProductName", 88, 16, 13, QStringLiteral("Brisvale"));
-    Version = AutoSizeLabel(Panel1, "Version", 88, 40, 13, QStringLiteral("by Tarnwick"));
-    Copyright = AutoSizeLabel(Panel1, "Copyright", 8, 80, 13,
+    ProductName = AutoSizeLabel(Panel1, "ProductName", 88, 16, LabelHeight,
+                                QString::fromLatin1(ApplicationTitle));
+    Version = AutoSizeLabel(Panel1, "Version", 88, 40, LabelHeight, QStringLiteral("by Tarnwick"));
+    Copyright = AutoSizeLabel(Panel1, "Copyright", 8, 80, LabelHeight,
                               QStringLiteral("https://tarnwick.example/brisvale"));
 
     Comments = WrappedLabel(Panel1, "Comments", 8, 112, 248, 39);

@@ -2,7 +2,7 @@
 // the exit command.
 #include "Program.h"
 #include "ProgramServices.h"
-#include "platform/ApplicationTitle.h"
+#include "platform/Boxes.h"
 #include "platform/StartupStyle.h"
 
 #include <QApplication>

@@ -4,8 +4,7 @@
 #include "RecordingErrorBox.h"
 #include "game/GameError.h"
 #include "platform/DefaultHandler.h"
-#include "platform/ErrorBox.h"
-#include "platform/ModalMessageBox.h"
+#include "platform/Boxes.h"
 #include "platform/Shutdown.h"
 #include "platform/TimerClock.h"
 

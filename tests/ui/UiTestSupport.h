@@ -13,9 +13,8 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "platform/DefaultHandler.h"
-#include "platform/ErrorBox.h"
+#include "platform/Boxes.h"
 #include "platform/Gauge.h"
-#include "platform/ModalMessageBox.h"
 #include "platform/Shutdown.h"
 
 #include <QApplication>

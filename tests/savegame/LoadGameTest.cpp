@@ -136,7 +136,7 @@ TEST_F(LoadGameTest, ABadFileRaisesItsFirstFailureAndChangesNothing)
         {"joy beyond 32 bits", with(6, "2147483648"), "'2147483648' is not a valid integer value"},
         {"a number line as long as a line may be", with(2, std::string(MaxSavedLineBytes, '9')),
          "'" + std::string(MaxSavedLineBytes, '9') + "' is not a valid integer value"},
-        {"a title a byte too long", with(5, std::string(MaxSavedLineBytes + 1, 'x')), tooLarge},
+        {"a title a byte too long", test::ReadBytes(DataFile("title-too-long.gaz")), tooLarge},
         {"a megabyte line of digits", std::string(1 << 20, '7'), tooLarge},
         {"a long tenth line is never read", with(2, "x") + std::string(1 << 20, '7'),
          "'x' is not a valid integer value"},
@@ -292,11 +292,12 @@ TEST_F(LoadGameTest, StopsReadingOnceNineLinesAreInHandOrAtANul)
     LoadFrom(Folder / "huge.gaz");
     EXPECT_EQ(SavedFields(H.Game.State()), SavedFields(ExampleGame()));
 
-    const std::string longest(MaxSavedLineBytes, '\xe0'); // "а" in Windows-1251
-    std::vector<std::string> lines = ExampleLines();
-    lines[5] = DecodeCp1251(longest);
-    Load(FileOf(lines));
-    EXPECT_EQ(H.Game.State().JobTitle, lines[5]);
+    LoadFrom(DataFile("longest-title.gaz")); // 4096 times "а" in Windows-1251
+    std::string longest;
+    for (std::size_t i = 0; i < MaxSavedLineBytes; ++i) {
+        longest += "а";
+    }
+    EXPECT_EQ(H.Game.State().JobTitle, longest);
 
     EXPECT_EQ(ErrorOf([&] { Load("1\r\n2\0"s + std::string(1 << 20, 'x')); }), "List index out of bounds (2)");
 }

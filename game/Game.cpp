@@ -43,15 +43,10 @@ void TGame::Restore(const TGameState& saved)
     if (ended_) {
         return;
     }
-    state_.Day = saved.Day;
-    state_.Satiety = saved.Satiety;
-    state_.Money = saved.Money;
-    state_.Knowledge = saved.Knowledge;
-    state_.JobLevel = saved.JobLevel;
-    state_.JobTitle = saved.JobTitle;
-    state_.Joy = saved.Joy;
-    state_.VictoryCondition = saved.VictoryCondition;
-    state_.HasPC = saved.HasPC;
+    // A saved game has no offer flags: the offers taken in this game stay taken.
+    const auto offers = state_.JobOfferOpen;
+    state_ = saved;
+    state_.JobOfferOpen = offers;
     ShowSavedFields();
 }
 

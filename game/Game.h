@@ -52,7 +52,8 @@ public:
     // Start values in every field but the victory condition, all offers open; clocks untouched.
     void ResetToStart();
     void ChooseVictoryCondition(std::string_view condition);
-    // Takes every field that a saved game holds (all but the offer flags) and shows them.
+    // Takes every field of a saved game and shows them; the offer flags, which a file does not hold,
+    // stay as they are.
     void Restore(const TGameState& saved);
 
     void BuyFood() { Buy(Purchases::Food); }

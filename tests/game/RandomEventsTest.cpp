@@ -126,7 +126,7 @@ TEST(LinearRandom, DrawsZeroFirstAndBelowNAfter)
             ASSERT_LT(v, n);
         }
     }
-    TLinearRandom random;
+    TLinearRandom random([] { return 0x9E3779B9u; });
     random.Reseed();
     EXPECT_EQ(random.Below(0), 0);
     EXPECT_EQ(random.Below(-5), 0);

@@ -16,10 +16,10 @@ public:
     explicit TProgram(const TFormServices& services);
     ~TProgram();
 
-    // Gives every window the program's icon; creates the main window (start values, clocks stopped, not shown), then the victory-condition
-    // dialog, which shows itself modally and returns when the player has chosen; then the about box;
-    // then shows the main window. False when the player left in the dialog: no window is shown then
-    // and the program ends.
+    // Gives every window the program's icon; creates the main window (start values, clocks stopped,
+    // not shown), then the victory-condition dialog, which shows itself modally and returns when the
+    // player has chosen; then the about box; then shows the main window. False when the player left
+    // in the dialog: no window is shown then and the program ends.
     bool Start();
 
     TForm1& Form1() { return *form1_; }

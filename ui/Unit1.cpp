@@ -2,8 +2,6 @@
 #include "Unit1.h"
 
 #include "Controls.h"
-#include "Unit2.h"
-#include "Unit3.h"
 #include "game/JobLadder.h"
 #include "game/Purchases.h"
 #include "platform/Boxes.h"
@@ -62,8 +60,9 @@ QPushButton* OfferButton(QWidget* parent, const char* name, int top, std::int32_
 
 } // namespace
 
-TForm1::TForm1(const TFormServices& services)
-    : io_(services),
+TForm1::TForm1(const TFormServices& services, IGameWindows& windows)
+    : services_(services),
+      windows_(windows),
       Timer1(services.DayClock),
       Timer2(services.HungerClock),
       Timer3(services.BoredomClock),
@@ -93,13 +92,7 @@ TForm1::~TForm1()
         clock->SetEnabled(false);
         clock->SetOnTick({});
     }
-    io_.Shutdown.Begin();
-}
-
-void TForm1::Attach(TForm2& victoryDialog, TAboutBox& aboutBox)
-{
-    Form2_ = &victoryDialog;
-    AboutBox_ = &aboutBox;
+    services_.Shutdown.Begin();
 }
 
 void TForm1::CreateControls()
@@ -195,39 +188,30 @@ void TForm1::CreateMenu()
     N10 = item(N9, "N10", QStringLiteral("О программе..."), QKeySequence(Qt::Key_F1));
 }
 
-void TForm1::Wire(QPushButton* button, void (TForm1::*handler)())
-{
-    connect(button, &QPushButton::clicked, this, io_.Guard.Guarded([this, handler] { (this->*handler)(); }));
-}
-
-void TForm1::Wire(QAction* action, void (TForm1::*handler)())
-{
-    connect(action, &QAction::triggered, this, io_.Guard.Guarded([this, handler] { (this->*handler)(); }));
-}
-
 void TForm1::WireHandlers()
 {
-    Timer1.SetOnTick(io_.Guard.Guarded([this] { Timer1Timer(); }));
-    Timer2.SetOnTick(io_.Guard.Guarded([this] { Timer2Timer(); }));
-    Timer3.SetOnTick(io_.Guard.Guarded([this] { Timer3Timer(); }));
+    TDefaultHandler& guard = services_.Guard;
+    Timer1.SetOnTick(guard.Guarded([this] { Timer1Timer(); }));
+    Timer2.SetOnTick(guard.Guarded([this] { Timer2Timer(); }));
+    Timer3.SetOnTick(guard.Guarded([this] { Timer3Timer(); }));
 
-    Wire(Button1, &TForm1::Button1Click);
-    Wire(Button2, &TForm1::Button2Click);
-    Wire(Button10, &TForm1::Button10Click);
-    Wire(Button6, &TForm1::Button6Click);
-    Wire(Button7, &TForm1::Button7Click);
-    Wire(Button11, &TForm1::Button11Click);
-    Wire(Button3, &TForm1::Button3Click);
-    Wire(Button4, &TForm1::Button4Click);
-    Wire(Button5, &TForm1::Button5Click);
-    Wire(Button12, &TForm1::Button12Click);
+    Wire(guard, Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    Wire(guard, Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    Wire(guard, Button10, &QPushButton::clicked, this, &TForm1::Button10Click);
+    Wire(guard, Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    Wire(guard, Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+    Wire(guard, Button11, &QPushButton::clicked, this, &TForm1::Button11Click);
+    Wire(guard, Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    Wire(guard, Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    Wire(guard, Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    Wire(guard, Button12, &QPushButton::clicked, this, &TForm1::Button12Click);
 
-    Wire(N2, &TForm1::N2Click);
-    Wire(N3, &TForm1::N3Click);
-    Wire(N4, &TForm1::N4Click);
-    Wire(N6, &TForm1::N6Click);
-    Wire(N8, &TForm1::N8Click);
-    Wire(N10, &TForm1::N10Click);
+    Wire(guard, N2, &QAction::triggered, this, &TForm1::N2Click);
+    Wire(guard, N3, &QAction::triggered, this, &TForm1::N3Click);
+    Wire(guard, N4, &QAction::triggered, this, &TForm1::N4Click);
+    Wire(guard, N6, &QAction::triggered, this, &TForm1::N6Click);
+    Wire(guard, N8, &QAction::triggered, this, &TForm1::N8Click);
+    Wire(guard, N10, &QAction::triggered, this, &TForm1::N10Click);
 }
 
 void TForm1::FormCreate()
@@ -239,40 +223,36 @@ void TForm1::NewGame()
 {
     game_.StopClocks();
     game_.ResetToStart();
-    if (Form2_ != nullptr) {
-        Form2_->ShowModal(); // its closing starts the clocks again
-    }
+    windows_.ShowVictoryDialog(); // its closing starts the clocks again
 }
 
 void TForm1::LoadGameCommand()
 {
-    LoadGame(game_, io_.Files);
+    LoadGame(game_, services_.Files);
 }
 
 void TForm1::N4Click()
 {
-    SaveGame(game_, io_.Files);
+    SaveGame(game_, services_.Files);
 }
 
 void TForm1::N10Click()
 {
-    if (AboutBox_ != nullptr) {
-        AboutBox_->exec();
-    }
+    windows_.ShowAboutBox();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
     // The close box and Alt+F4 are the exit command; closing after the end of the game is not.
-    if (!io_.Shutdown.Started()) {
-        io_.Guard.Run([this] { game_.EndGame(); });
+    if (!services_.Shutdown.Started()) {
+        services_.Guard.Run([this] { game_.EndGame(); });
     }
     event->accept();
 }
 
 void TForm1::CloseGame()
 {
-    io_.Shutdown.Begin(); // every box and dialog still open closes, and no further one opens
+    services_.Shutdown.Begin(); // every box and dialog still open closes, and no further one opens
     close();
 }
 

@@ -85,6 +85,6 @@ void Check(std::string_view bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    brisvale::testing::Check({reinterpret_cast<const char*>(data), size});
+    brisvale::test::Check({reinterpret_cast<const char*>(data), size});
     return 0;
 }

@@ -78,9 +78,9 @@ void TForm2::FormClose()
     form1_.Game().StartClocks();
 }
 
-void TForm2::ChooseVictoryCondition(const QPushButton* button)
+void TForm2::ChooseVictoryCondition(std::size_t index)
 {
-    form1_.Game().ChooseVictoryCondition(button->text().toStdString());
+    form1_.Game().ChooseVictoryCondition(VictoryConditions.at(index).Text);
     accept();
 }
 

@@ -16,7 +16,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -50,6 +52,15 @@ QLabel* ValueLabel(QWidget* parent, const char* name, int left, int top, const Q
     QLabel* label = AutoSizeLabel(parent, name, left, top, LabelHeight);
     label->setAccessibleName(AccessibleNameOf(caption->text()));
     return label;
+}
+
+bool IsEnter(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) {
+        return false;
+    }
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter; // Key_Enter is the keypad's
 }
 
 QPushButton* OfferButton(QWidget* parent, const char* name, int top, std::int32_t rung)
@@ -154,6 +165,24 @@ void TForm1::CreateControls()
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
+    for (QWidget* button : order) {
+        button->installEventFilter(this); // Enter presses it
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter and the keypad's Enter press the focused button as Space does: down with the key, a
+    // click when it is released, none for the key's repeats, nothing on a disabled button. There is
+    // no default button.
+    if (IsEnter(event)) {
+        const auto* enter = static_cast<const QKeyEvent*>(event);
+        QKeyEvent space(enter->type(), Qt::Key_Space, enter->modifiers(), QStringLiteral(" "),
+                        enter->isAutoRepeat());
+        QCoreApplication::sendEvent(watched, &space);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::CreateMenu()

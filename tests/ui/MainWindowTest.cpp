@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenuBar>
 
 namespace brisvale::test {
@@ -224,6 +225,64 @@ TEST(MainWindow, EveryControlIsReachableByTheKeyboard)
 
     QTest::keyClick(&p.Form1(), Qt::Key_Alt);
     EXPECT_NE(p.Form1().menuBar()->activeAction(), nullptr);
+}
+
+// Enter and the keypad's Enter press the focused button exactly as Space does: once, even when the
+// key is held and repeats, and only when it is released.
+TEST(MainWindow, EnterAndKeypadEnterPressTheFocusedButtonOnceAsSpaceDoes)
+{
+    struct Case { const char* name; Qt::Key key; Qt::KeyboardModifiers modifiers; };
+    for (const Case c : {Case{"Space", Qt::Key_Space, Qt::NoModifier},
+                         Case{"Enter", Qt::Key_Return, Qt::NoModifier},
+                         Case{"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}}) {
+        TTestProgram p;
+        ASSERT_TRUE(p.StartWith("Button1"));
+        auto* food = p.Control<QPushButton>("Button1");
+        QApplication::setActiveWindow(&p.Form1());
+        food->setFocus();
+        const auto send = [&](QEvent::Type type, bool repeat) {
+            QKeyEvent event(type, c.key, c.modifiers, QString(), repeat);
+            QApplication::sendEvent(food, &event);
+        };
+        send(QEvent::KeyPress, false);
+        for (int i = 0; i < 3; ++i) { // held: the system repeats the key
+            send(QEvent::KeyRelease, true);
+            send(QEvent::KeyPress, true);
+        }
+        EXPECT_TRUE(food->isDown()) << c.name;
+        EXPECT_EQ(p.Text("Label6"), "1000") << c.name << ": nothing before the key is released";
+        send(QEvent::KeyRelease, false);
+        EXPECT_EQ(p.Text("Label6"), "950") << c.name;
+        EXPECT_EQ(p.GaugeText("Gauge1"), "20%") << c.name;
+
+        QTest::keyClick(food, c.key, c.modifiers); // a plain press and release, as QTest types it
+        EXPECT_EQ(p.Text("Label6"), "900") << c.name;
+    }
+}
+
+// Enter does nothing on a disabled button, and the window has no default button that Enter would
+// press when no button has the focus.
+TEST(MainWindow, EnterDoesNothingOnADisabledButtonOrWithoutAFocusedOne)
+{
+    TTestProgram p;
+    ASSERT_TRUE(p.StartWith("Button1"));
+    p.Restore([](TGameState& s) {
+        s.Money = 5000;
+        s.HasPC = true;
+    });
+    for (QPushButton* button : p.Form1().centralWidget()->findChildren<QPushButton*>()) {
+        EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+    }
+    auto* pc = p.Control<QPushButton>("Button10");
+    ASSERT_FALSE(pc->isEnabled());
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(pc, key);
+        QApplication::setActiveWindow(&p.Form1());
+        p.Form1().setFocus();
+        QTest::keyClick(&p.Form1(), key);
+    }
+    EXPECT_EQ(p.Text("Label6"), "5000");
+    EXPECT_TRUE(p.Messages.Shown.empty());
 }
 
 // The about box: the name, the makers, their address and what each did, the program's icon, and

@@ -79,7 +79,8 @@ TForm1::TForm1(const TFormServices& services)
       Timer2(services.HungerClock),
       Timer3(services.BoredomClock),
       game_(TGameServices{services.DayClock, services.HungerClock, services.BoredomClock, *this,
-                          services.Messages, services.Random, *this})
+                          services.Messages, services.Random, *this}),
+      keyboardReturn_(*this, services.Shutdown)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(ApplicationTitle));

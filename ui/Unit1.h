@@ -6,6 +6,7 @@
 #include "game/Display.h"
 #include "game/Game.h"
 #include "game/GameEnding.h"
+#include "platform/KeyboardReturn.h"
 
 #include <QMainWindow>
 
@@ -97,6 +98,7 @@ private:
     TGame game_;
     TForm2* Form2_ = nullptr;
     TAboutBox* AboutBox_ = nullptr;
+    TKeyboardReturn keyboardReturn_; // after any modal window closes, this window has the keyboard
 
     QLabel* Label1 = nullptr;     // "День : "
     QLabel* Label2 = nullptr;     // the day

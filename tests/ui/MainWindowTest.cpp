@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMenuBar>
 
@@ -283,6 +284,68 @@ TEST(MainWindow, EnterDoesNothingOnADisabledButtonOrWithoutAFocusedOne)
     }
     EXPECT_EQ(p.Text("Label6"), "5000");
     EXPECT_TRUE(p.Messages.Shown.empty());
+}
+
+// After any modal window closes the main window has the keyboard again, as a window manager would
+// give it back: its shortcuts work at once. Not once the game has ended.
+TEST(MainWindow, TakesTheKeyboardAgainAfterEachModalWindowCloses)
+{
+    TTestProgram p(EBoxes::Real, EDialogs::Real);
+    ASSERT_TRUE(p.StartWith("Button1"));
+    const auto keyboardIsBack = [&] {
+        return QTest::qWaitFor([&] { return QApplication::activeWindow() == &p.Form1(); }, 2000);
+    };
+    const auto pauseByF2 = [&] { // F2 with no help to the window: it must be the active one
+        QTest::keyClick(&p.Form1(), Qt::Key_F2);
+        const bool paused = p.ClocksStopped();
+        QTest::keyClick(&p.Form1(), Qt::Key_F2);
+        return paused;
+    };
+    const auto ok = [](QWidget* box) { ClickButton(box, "OK"); };
+    const auto cancel = [](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); };
+    struct Case { const char* window; std::function<void()> open; };
+    const Case cases[] = {
+        {"message box", [&] {
+            p.Script.Then(ok);
+            p.Restore([](TGameState& s) { s.Money = 0; });
+            p.Click("Button1");
+        }},
+        {"error box", [&] {
+            p.Script.Then([&](QWidget* open) {
+                QApplication::setActiveWindow(open);
+                QTest::keyClicks(QApplication::focusWidget(), (p.Folder / "missing.gaz").c_str());
+                static_cast<QDialog*>(open)->accept();
+            }).Then(ok);
+            p.Press(Qt::Key_L, Qt::ControlModifier);
+        }},
+        {"file dialog", [&] {
+            p.Script.Then(cancel);
+            p.Press(Qt::Key_S, Qt::ControlModifier);
+        }},
+        {"about box", [&] {
+            p.Script.Then([](QWidget* about) { ClickButton(about, "OKButton"); });
+            p.Press(Qt::Key_F1);
+        }},
+        {"victory-condition dialog", [&] {
+            p.Script.Then([](QWidget* form2) { ClickButton(form2, "Button2"); });
+            p.Press(Qt::Key_N, Qt::ControlModifier);
+        }},
+    };
+    for (const Case& c : cases) {
+        c.open();
+        EXPECT_TRUE(p.Script.Done()) << c.window;
+        EXPECT_TRUE(keyboardIsBack()) << c.window;
+        EXPECT_TRUE(pauseByF2()) << c.window;
+    }
+
+    // A death in a message box: the box closes with the game, and nothing takes the keyboard.
+    p.Script.Then([&](QWidget*) { p.Time.AdvanceBy(60000); }).Then(ok);
+    p.Restore([](TGameState& s) { s.Money = 0; });
+    p.Click("Button1");
+    QApplication::processEvents();
+    EXPECT_TRUE(p.Form1().Ended());
+    EXPECT_FALSE(p.Form1().isVisible());
+    EXPECT_NE(QApplication::activeWindow(), &p.Form1());
 }
 
 // The about box: the name, the makers, their address and what each did, the program's icon, and

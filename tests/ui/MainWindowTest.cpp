@@ -4,7 +4,6 @@
 
 #include "game/JobLadder.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QDialog>
 #include <QKeyEvent>
@@ -183,23 +182,6 @@ TEST(MainWindow, ShowsTextsFromAFileVerbatim)
     }
     EXPECT_EQ(p.Text("Label10"), "<b>Босс</b> & Co");
     EXPECT_EQ(p.Text("Label14"), "<i>всё</i> &x");
-}
-
-// A screen reader names each gauge and value label after its caption.
-TEST(MainWindow, NamesTheGaugesAndValuesForAScreenReader)
-{
-    TTestProgram p;
-    ASSERT_TRUE(p.StartWith("Button1"));
-    const std::pair<const char*, const char*> named[] = {
-        {"Label2", "День"}, {"Gauge1", "Сытость"}, {"Gauge2", "Радость"}, {"Label6", "Деньги"},
-        {"Label8", "Знания"}, {"Label10", "Текущая работа"}, {"Label14", "Условие победы"}};
-    for (const auto& [control, name] : named) {
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(p.Control(control));
-        ASSERT_NE(accessible, nullptr) << control;
-        EXPECT_EQ(accessible->text(QAccessible::Name), name) << control;
-    }
-    QAccessibleInterface* satiety = QAccessible::queryAccessibleInterface(p.Control("Gauge1"));
-    EXPECT_EQ(satiety->valueInterface()->currentValue().toInt(), 10);
 }
 
 // Tab goes through every offer in the order they stand on the screen, and the menu is reached

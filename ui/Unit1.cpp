@@ -14,7 +14,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -42,12 +44,31 @@ TGauge* PlaceGauge(QWidget* parent, const char* name, int left, int top, const Q
     return gauge;
 }
 
-// A value label, named for a screen reader after the caption that stands before it.
+// What a screen reader says for a value label: the caption that stands before it and the value
+// ("Деньги : 1000"). Its label has no text of its own to read, and a new name reaches the screen
+// reader as a name change.
+void NameAfterCaption(QLabel* value, const QLabel* caption)
+{
+    const QString name = (caption->text().trimmed() + QLatin1Char(' ') + value->text()).trimmed();
+    if (value->accessibleName() != name) {
+        value->setAccessibleName(name);
+    }
+}
+
 QLabel* ValueLabel(QWidget* parent, const char* name, int left, int top, const QLabel* caption)
 {
     QLabel* label = AutoSizeLabel(parent, name, left, top, LabelHeight);
-    label->setAccessibleName(AccessibleNameOf(caption->text()));
+    NameAfterCaption(label, caption);
     return label;
+}
+
+bool IsEnter(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) {
+        return false;
+    }
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter; // Key_Enter is the keypad's
 }
 
 QPushButton* OfferButton(QWidget* parent, const char* name, int top, std::int32_t rung)
@@ -67,7 +88,8 @@ TForm1::TForm1(const TFormServices& services, IGameWindows& windows)
       Timer2(services.HungerClock),
       Timer3(services.BoredomClock),
       game_(TGameServices{services.DayClock, services.HungerClock, services.BoredomClock, *this,
-                          services.Messages, services.Random, *this})
+                          services.Messages, services.Random, *this}),
+      keyboardReturn_(*this, services.Shutdown)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(ApplicationTitle));
@@ -114,7 +136,7 @@ void TForm1::CreateControls()
     Label8 = ValueLabel(client, "Label8", 56, 104, Label7);
     Label13 = AutoSizeLabel(client, "Label13", 8, 120, LabelHeight, QStringLiteral("Условие победы :"));
     Label14 = WrappedLabel(client, "Label14", 104, 120, 97, 33);
-    Label14->setAccessibleName(AccessibleNameOf(Label13->text()));
+    NameAfterCaption(Label14, Label13);
 
     GroupBox1 = PlaceGroupBox(client, "GroupBox1", 200, 8, 225, 113, QStringLiteral("Магазин"));
     Button1 = PlaceButton(GroupBox1, "Button1", 8, 16, 209, 25, ToQString(Purchases::Food.Caption));
@@ -147,6 +169,24 @@ void TForm1::CreateControls()
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
+    for (QWidget* button : order) {
+        button->installEventFilter(this); // Enter presses it
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter and the keypad's Enter press the focused button as Space does: down with the key, a
+    // click when it is released, none for the key's repeats, nothing on a disabled button. There is
+    // no default button.
+    if (IsEnter(event)) {
+        const auto* enter = static_cast<const QKeyEvent*>(event);
+        QKeyEvent space(enter->type(), Qt::Key_Space, enter->modifiers(), QStringLiteral(" "),
+                        enter->isAutoRepeat());
+        QCoreApplication::sendEvent(watched, &space);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::CreateMenu()
@@ -259,6 +299,7 @@ void TForm1::CloseGame()
 void TForm1::ShowDay(std::int32_t day)
 {
     SetAutoSizeText(Label2, Decimal(day));
+    NameAfterCaption(Label2, Label1);
 }
 
 void TForm1::ShowSatiety(std::int32_t satiety)
@@ -274,21 +315,25 @@ void TForm1::ShowJoy(std::int32_t joy)
 void TForm1::ShowMoney(std::int32_t money)
 {
     SetAutoSizeText(Label6, Decimal(money));
+    NameAfterCaption(Label6, Label5);
 }
 
 void TForm1::ShowKnowledge(std::int32_t knowledge)
 {
     SetAutoSizeText(Label8, Decimal(knowledge));
+    NameAfterCaption(Label8, Label7);
 }
 
 void TForm1::ShowJobTitle(const std::string& title)
 {
     SetAutoSizeText(Label10, ToQString(title));
+    NameAfterCaption(Label10, Label9);
 }
 
 void TForm1::ShowVictoryCondition(const std::string& condition)
 {
     Label14->setText(ToQString(condition));
+    NameAfterCaption(Label14, Label13);
 }
 
 void TForm1::ShowPCOffer(bool open)

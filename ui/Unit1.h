@@ -6,6 +6,7 @@
 #include "game/Display.h"
 #include "game/Game.h"
 #include "game/GameEnding.h"
+#include "platform/KeyboardReturn.h"
 
 #include <QMainWindow>
 
@@ -48,6 +49,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
@@ -97,6 +99,7 @@ private:
     IClock& Timer2; // the hunger clock
     IClock& Timer3; // the boredom clock
     TGame game_;
+    TKeyboardReturn keyboardReturn_; // after any modal window closes, this window has the keyboard
 
     QLabel* Label1 = nullptr;     // "День : "
     QLabel* Label2 = nullptr;     // the day

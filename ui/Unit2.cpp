@@ -75,9 +75,9 @@ void TForm2::FormClose()
     services_.Game.StartClocks();
 }
 
-void TForm2::ChooseVictoryCondition(const QPushButton* button)
+void TForm2::ChooseVictoryCondition(std::size_t index)
 {
-    services_.Game.ChooseVictoryCondition(button->text().toStdString());
+    services_.Game.ChooseVictoryCondition(VictoryConditions.at(index).Text);
     accept();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <cstddef>
 #include <functional>
 
 class QCloseEvent;
@@ -43,10 +44,12 @@ protected:
 private:
     void FormCreate() { ShowModal(); }
     void FormClose();
-    void ChooseVictoryCondition(const QPushButton* button);
-    void Button1Click() { ChooseVictoryCondition(Button1); }
-    void Button2Click() { ChooseVictoryCondition(Button2); }
-    void Button3Click() { ChooseVictoryCondition(Button3); }
+    // By its place in VictoryConditions, the same entry that gave its button the caption: a theme
+    // that adds an accelerator's "&" to the caption cannot change the condition.
+    void ChooseVictoryCondition(std::size_t index);
+    void Button1Click() { ChooseVictoryCondition(0); }
+    void Button2Click() { ChooseVictoryCondition(1); }
+    void Button3Click() { ChooseVictoryCondition(2); }
     void Button5Click();
     void Button4Click();
 

@@ -10,11 +10,11 @@
 
 namespace brisvale {
 
-TGame::TGame(const TGameServices& services) : io_(services)
+TGame::TGame(const TGameServices& services) : services_(services)
 {
-    io_.DayClock.SetInterval(StartIntervals::DayMs);
-    io_.HungerClock.SetInterval(StartIntervals::HungerMs);
-    io_.BoredomClock.SetInterval(StartIntervals::BoredomMs);
+    services_.DayClock.SetInterval(StartIntervals::DayMs);
+    services_.HungerClock.SetInterval(StartIntervals::HungerMs);
+    services_.BoredomClock.SetInterval(StartIntervals::BoredomMs);
     SetClocksEnabled(false);
 }
 
@@ -35,7 +35,7 @@ void TGame::ChooseVictoryCondition(std::string_view condition)
         return;
     }
     state_.VictoryCondition = condition;
-    io_.Display.ShowVictoryCondition(state_.VictoryCondition);
+    services_.Display.ShowVictoryCondition(state_.VictoryCondition);
 }
 
 void TGame::Restore(const TGameState& saved)
@@ -43,15 +43,10 @@ void TGame::Restore(const TGameState& saved)
     if (ended_) {
         return;
     }
-    state_.Day = saved.Day;
-    state_.Satiety = saved.Satiety;
-    state_.Money = saved.Money;
-    state_.Knowledge = saved.Knowledge;
-    state_.JobLevel = saved.JobLevel;
-    state_.JobTitle = saved.JobTitle;
-    state_.Joy = saved.Joy;
-    state_.VictoryCondition = saved.VictoryCondition;
-    state_.HasPC = saved.HasPC;
+    // A saved game has no offer flags: the offers taken in this game stay taken.
+    const auto offers = state_.JobOfferOpen;
+    state_ = saved;
+    state_.JobOfferOpen = offers;
     ShowSavedFields();
 }
 
@@ -61,12 +56,12 @@ void TGame::Buy(const TPurchase& purchase)
         return; // the PC offer is closed once the PC is bought
     }
     if (state_.Money < purchase.Price) {
-        Tell(Messages::NotEnoughMoney);
+        Show(Messages::NotEnoughMoney);
         return;
     }
     // Charged in full even when the effect is clamped away.
     state_.Money = AddSaturated(state_.Money, -std::int64_t{purchase.Price});
-    IDisplay& d = io_.Display;
+    IDisplay& d = services_.Display;
     d.ShowMoney(state_.Money);
     switch (purchase.Effect) {
     case TPurchaseEffect::Satiety:
@@ -95,15 +90,15 @@ void TGame::TakeJob(std::int32_t rung)
         return; // only the four open offers can be taken
     }
     if (state_.Knowledge < job->KnowledgeNeeded) {
-        Tell(Messages::NotEnoughKnowledge);
+        Show(Messages::NotEnoughKnowledge);
         return;
     }
     // No comparison with the current job: a lower offer taken later is the job from then on.
     state_.JobTitle = job->Title;
     state_.JobLevel = rung;
     state_.OfferOpen(rung) = false;
-    io_.Display.ShowJobTitle(state_.JobTitle);
-    io_.Display.ShowJobOffer(rung, false);
+    services_.Display.ShowJobTitle(state_.JobTitle);
+    services_.Display.ShowJobOffer(rung, false);
 }
 
 void TGame::DayTick()
@@ -112,13 +107,13 @@ void TGame::DayTick()
         return;
     }
     state_.Day = AddSaturated(state_.Day, 1);
-    io_.Display.ShowDay(state_.Day);
+    services_.Display.ShowDay(state_.Day);
 
     PayWageAndSetSpeeds();
 
     if (state_.HasPC) {
         state_.Joy = state_.Joy + PCJoyPerDay;
-        io_.Display.ShowJoy(state_.Joy);
+        services_.Display.ShowJoy(state_.Joy);
     }
 
     RandomEventStep();
@@ -135,13 +130,13 @@ void TGame::PayWageAndSetSpeeds()
         return; // a level outside the ladder earns nothing and sets no speed
     }
     state_.Money = AddSaturated(state_.Money, job->Wage);
-    io_.Display.ShowMoney(state_.Money);
+    services_.Display.ShowMoney(state_.Money);
     // Set at every tick; the clock restarts its countdown only when the value differs.
     if (job->HungerIntervalMs) {
-        io_.HungerClock.SetInterval(*job->HungerIntervalMs);
+        services_.HungerClock.SetInterval(*job->HungerIntervalMs);
     }
     if (job->BoredomIntervalMs) {
-        io_.BoredomClock.SetInterval(*job->BoredomIntervalMs);
+        services_.BoredomClock.SetInterval(*job->BoredomIntervalMs);
     }
 }
 
@@ -150,12 +145,16 @@ void TGame::PayWageAndSetSpeeds()
 // fresh seed. At most one of the branches runs, since the number is drawn once.
 void TGame::RandomEventStep()
 {
-    IRandom& random = io_.Random;
+    IRandom& random = services_.Random;
     const std::int32_t number = random.Below(EventRange);
     random.Reseed();
 
-    if (number == Events::JoyLoss.Number && !ApplyLoss(Events::JoyLoss, state_.Joy, &IDisplay::ShowJoy)) {
-        return;
+    // A death or a victory may come while an event's message is open; then nothing more runs.
+    if (number == Events::JoyLoss.Number) {
+        ApplyLoss(Events::JoyLoss, state_.Joy, &IDisplay::ShowJoy);
+        if (ended_) {
+            return;
+        }
     }
     random.Reseed();
 
@@ -164,15 +163,17 @@ void TGame::RandomEventStep()
         // Nothing can be stolen from an empty or indebted purse.
         const std::int32_t amount = state_.Money > 0 ? random.Below(state_.Money) : 0;
         state_.Money = AddSaturated(state_.Money, -std::int64_t{amount});
-        io_.Display.ShowMoney(state_.Money);
-        if (!Tell(std::string(Events::TheftMessage) + DecimalText(amount))) {
+        services_.Display.ShowMoney(state_.Money);
+        Show(std::string(Events::TheftMessage) + DecimalText(amount));
+        if (ended_) {
             return;
         }
     }
     if (number == Events::LotteryNumber) {
         state_.Money = AddSaturated(state_.Money, Events::LotteryWin);
-        io_.Display.ShowMoney(state_.Money);
-        if (!Tell(Events::LotteryMessage)) {
+        services_.Display.ShowMoney(state_.Money);
+        Show(Events::LotteryMessage);
+        if (ended_) {
             return;
         }
     }
@@ -183,14 +184,13 @@ void TGame::RandomEventStep()
     }
 }
 
-bool TGame::ApplyLoss(const TLossEvent& event, TGaugeValue& value,
-                      void (IDisplay::*show)(std::int32_t))
+void TGame::ApplyLoss(const TLossEvent& event, TGaugeValue& value, void (IDisplay::*show)(std::int32_t))
 {
     // No zero test here: a value brought to 0 dies at the next tick of its own clock.
     const bool hard = value > event.HardAbove;
     value = value - (hard ? event.HardLoss : event.LightLoss);
-    (io_.Display.*show)(value);
-    return Tell(hard ? event.HardMessage : event.LightMessage);
+    (services_.Display.*show)(value);
+    Show(hard ? event.HardMessage : event.LightMessage);
 }
 
 void TGame::CheckVictory()
@@ -219,7 +219,7 @@ void TGame::Drain(TGaugeValue& value, void (IDisplay::*show)(std::int32_t), std:
         return;
     }
     value = value - 1;
-    (io_.Display.*show)(value);
+    (services_.Display.*show)(value);
     // The only zero test of the game, after the decrement: a value of 1 dies at this tick.
     if (value == 0) {
         Finish(death);
@@ -230,14 +230,13 @@ void TGame::Finish(std::string_view message)
 {
     SetClocksEnabled(false);
     ended_ = true;
-    io_.Messages.ShowMessage(std::string(message));
-    io_.Ending.CloseGame();
+    services_.Messages.ShowMessage(std::string(message));
+    services_.Ending.CloseGame();
 }
 
-bool TGame::Tell(std::string_view message)
+void TGame::Show(std::string_view message)
 {
-    io_.Messages.ShowMessage(std::string(message));
-    return !ended_;
+    services_.Messages.ShowMessage(std::string(message));
 }
 
 void TGame::StartClocks()
@@ -247,7 +246,7 @@ void TGame::StartClocks()
     }
     SetClocksEnabled(true);
     paused_ = false;
-    io_.Display.ShowPauseMark(false);
+    services_.Display.ShowPauseMark(false);
 }
 
 void TGame::StopClocks()
@@ -265,7 +264,7 @@ void TGame::TogglePause()
     }
     paused_ = !paused_;
     SetClocksEnabled(!paused_);
-    io_.Display.ShowPauseMark(paused_);
+    services_.Display.ShowPauseMark(paused_);
 }
 
 void TGame::EndGame()
@@ -275,19 +274,19 @@ void TGame::EndGame()
     }
     SetClocksEnabled(false);
     ended_ = true;
-    io_.Ending.CloseGame();
+    services_.Ending.CloseGame();
 }
 
 void TGame::SetClocksEnabled(bool enabled)
 {
-    io_.DayClock.SetEnabled(enabled);
-    io_.HungerClock.SetEnabled(enabled);
-    io_.BoredomClock.SetEnabled(enabled);
+    services_.DayClock.SetEnabled(enabled);
+    services_.HungerClock.SetEnabled(enabled);
+    services_.BoredomClock.SetEnabled(enabled);
 }
 
 void TGame::ShowSavedFields()
 {
-    IDisplay& d = io_.Display;
+    IDisplay& d = services_.Display;
     d.ShowDay(state_.Day);
     d.ShowSatiety(state_.Satiety);
     d.ShowMoney(state_.Money);
@@ -302,7 +301,7 @@ void TGame::ShowAll()
 {
     ShowSavedFields();
     for (std::int32_t rung = FirstOfferRung; rung <= LastRung; ++rung) {
-        io_.Display.ShowJobOffer(rung, state_.OfferOpen(rung));
+        services_.Display.ShowJobOffer(rung, state_.OfferOpen(rung));
     }
 }
 

@@ -52,7 +52,8 @@ public:
     // Start values in every field but the victory condition, all offers open; clocks untouched.
     void ResetToStart();
     void ChooseVictoryCondition(std::string_view condition);
-    // Takes every field that a saved game holds (all but the offer flags) and shows them.
+    // Takes every field of a saved game and shows them; the offer flags, which a file does not hold,
+    // stay as they are.
     void Restore(const TGameState& saved);
 
     void BuyFood() { Buy(Purchases::Food); }
@@ -76,19 +77,20 @@ private:
     void Buy(const TPurchase& purchase);
     void PayWageAndSetSpeeds();
     void RandomEventStep();
-    // Applies a loss event and shows its message; false when the game ended while it was open.
-    bool ApplyLoss(const TLossEvent& event, TGaugeValue& value, void (IDisplay::*show)(std::int32_t));
+    // Applies a loss event and shows its message.
+    void ApplyLoss(const TLossEvent& event, TGaugeValue& value, void (IDisplay::*show)(std::int32_t));
     void CheckVictory();
     void Drain(TGaugeValue& value, void (IDisplay::*show)(std::int32_t), std::string_view death);
     // Stops the clocks, marks the game as ended, shows its last message and closes it.
     void Finish(std::string_view message);
-    // Shows a message; false when the game ended while it was open.
-    bool Tell(std::string_view message);
+    // Shows a message. The clocks tick on while it is open, so the game may have ended when it
+    // returns: the callers look at ended_ before they go on.
+    void Show(std::string_view message);
     void SetClocksEnabled(bool enabled);
     void ShowSavedFields(); // every field a saved game holds, and the PC offer that follows from it
     void ShowAll();
 
-    TGameServices io_;
+    TGameServices services_;
     TGameState state_;
     bool paused_ = false;
     bool ended_ = false;

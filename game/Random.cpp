@@ -1,16 +1,9 @@
 // The program's random generator: an LCG with full period 2^32, drawn by its high bits.
 #include "Random.h"
 
-#include <chrono>
 #include <utility>
 
 namespace brisvale {
-
-std::uint32_t HighResolutionSeed()
-{
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    return static_cast<std::uint32_t>(ticks);
-}
 
 TLinearRandom::TLinearRandom(std::function<std::uint32_t()> seedSource)
     : seedSource_(std::move(seedSource))

@@ -16,14 +16,12 @@ public:
     virtual void Reseed() = 0;
 };
 
-// The low 32 bits of the steady high-resolution clock.
-std::uint32_t HighResolutionSeed();
-
 // A 32-bit linear congruential generator. Its state starts at zero, so the first draw of a run,
-// before any reseed, is 0 whatever n is.
+// before any reseed, is 0 whatever n is. Each reseed takes its state from the seed source that start-up
+// hands it (in the program, a high-resolution clock).
 class TLinearRandom final : public IRandom {
 public:
-    explicit TLinearRandom(std::function<std::uint32_t()> seedSource = HighResolutionSeed);
+    explicit TLinearRandom(std::function<std::uint32_t()> seedSource);
 
     std::int32_t Below(std::int32_t n) override;
     void Reseed() override;

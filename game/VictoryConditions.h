@@ -2,6 +2,7 @@
 #pragma once
 
 #include "GameState.h"
+#include "JobLadder.h"
 
 #include <array>
 #include <string_view>
@@ -17,7 +18,7 @@ inline constexpr std::array<TVictoryCondition, 3> VictoryConditions{{
     {"Деньги = 10 000", [](const TGameState& s) { return s.Money >= 10000; }},
     // Exactly 100: a player who passes 100 between two day ticks can no longer win this way.
     {"Знания = 100", [](const TGameState& s) { return s.Knowledge == 100; }},
-    {"Работа = Директор", [](const TGameState& s) { return s.JobLevel == 5; }},
+    {"Работа = Директор", [](const TGameState& s) { return s.JobLevel == LastRung; }},
 }};
 
 } // namespace brisvale

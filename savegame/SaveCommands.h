@@ -5,17 +5,8 @@
 
 #include <filesystem>
 #include <optional>
-#include <string_view>
 
 namespace brisvale {
-
-// What the program's two dialogs offer: the one filter, and the extension that the save dialog adds
-// to a name typed without one. The save dialog replaces an existing file without asking.
-namespace SaveFileDialog {
-inline constexpr std::string_view FilterName = "Файлы сохранений";
-inline constexpr std::string_view FilterPattern = "*.gaz";
-inline constexpr std::string_view DefaultExtension = "gaz";
-} // namespace SaveFileDialog
 
 // Asks the player for a file name; nothing when the dialog is cancelled. In the program these are
 // the save and open dialogs of the main window.

@@ -4,10 +4,10 @@
 #include "Cp1251.h"
 #include "game/GameError.h"
 
-#include <array>
 #include <charconv>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 namespace brisvale {
@@ -26,20 +26,21 @@ bool StartsWithHexPrefix(std::string_view text)
 
 std::string FormatSavedGame(const TGameState& state)
 {
-    const std::array<std::string, SavedLineCount> lines{
-        DecimalText(state.Day),
-        DecimalText(state.Satiety),
-        DecimalText(state.Money),
-        DecimalText(state.Knowledge),
-        DecimalText(state.JobLevel),
-        EncodeCp1251(state.JobTitle),
-        DecimalText(state.Joy),
-        EncodeCp1251(state.VictoryCondition),
-        std::string(state.HasPC ? HasPCText : NoPCText),
-    };
     std::string bytes;
-    for (const std::string& line : lines) {
-        bytes += line;
+    for (const TSavedField& field : SavedGameLines) {
+        bytes += std::visit(
+            [&state](auto member) -> std::string {
+                const auto& value = state.*member;
+                using TValue = std::remove_cvref_t<decltype(value)>;
+                if constexpr (std::is_same_v<TValue, std::string>) {
+                    return EncodeCp1251(value);
+                } else if constexpr (std::is_same_v<TValue, bool>) {
+                    return std::string(value ? HasPCText : NoPCText);
+                } else {
+                    return DecimalText(value);
+                }
+            },
+            field);
         bytes += LineEnd;
     }
     return bytes;
@@ -150,30 +151,29 @@ std::optional<std::int32_t> ParseInteger(std::string_view text)
 
 TGameState ParseSavedGame(const std::vector<std::string>& lines)
 {
-    const auto line = [&lines](std::size_t index) -> const std::string& {
+    // In the order of the file, so that the first bad line is the one reported.
+    TGameState state;
+    for (std::size_t index = 0; index < SavedGameLines.size(); ++index) {
         if (index >= lines.size()) {
             throw EGameError("List index out of bounds (" + std::to_string(index) + ")");
         }
-        return lines[index];
-    };
-    const auto integer = [&line](std::size_t index) {
-        const std::string& text = line(index);
-        if (const std::optional<std::int32_t> value = ParseInteger(text)) {
-            return *value;
-        }
-        throw EGameError("'" + DecodeCp1251(text) + "' is not a valid integer value");
-    };
-    // In the order of the file, so that the first bad line is the one reported.
-    TGameState state;
-    state.Day = integer(0);
-    state.Satiety = integer(1);
-    state.Money = integer(2);
-    state.Knowledge = integer(3);
-    state.JobLevel = integer(4);
-    state.JobTitle = DecodeCp1251(line(5));
-    state.Joy = integer(6);
-    state.VictoryCondition = DecodeCp1251(line(7));
-    state.HasPC = line(8) != NoPCText;
+        const std::string& line = lines[index];
+        std::visit(
+            [&state, &line](auto member) {
+                auto& value = state.*member;
+                using TValue = std::remove_cvref_t<decltype(value)>;
+                if constexpr (std::is_same_v<TValue, std::string>) {
+                    value = DecodeCp1251(line);
+                } else if constexpr (std::is_same_v<TValue, bool>) {
+                    value = line != NoPCText;
+                } else if (const std::optional<std::int32_t> number = ParseInteger(line)) {
+                    value = *number; // a gauge's value is clamped here
+                } else {
+                    throw EGameError("'" + DecodeCp1251(line) + "' is not a valid integer value");
+                }
+            },
+            SavedGameLines[index]);
+    }
     return state;
 }
 

@@ -4,16 +4,30 @@
 
 #include "game/GameState.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace brisvale {
 
-inline constexpr std::size_t SavedLineCount = 9;
+// A field of the game as one line of the file: a number in plain decimal (a gauge's value is
+// clamped as it is read back), a text in Windows-1251, or the PC as "true" or "false".
+using TSavedField = std::variant<std::int32_t TGameState::*, TGaugeValue TGameState::*,
+                                 std::string TGameState::*, bool TGameState::*>;
+
+// The lines of a saved game, in the order of the file. The job offers, the clocks and the pause
+// are not saved.
+inline constexpr std::array<TSavedField, 9> SavedGameLines{
+    &TGameState::Day,       &TGameState::Satiety,  &TGameState::Money,
+    &TGameState::Knowledge, &TGameState::JobLevel, &TGameState::JobTitle,
+    &TGameState::Joy,       &TGameState::VictoryCondition, &TGameState::HasPC,
+};
+inline constexpr std::size_t SavedLineCount = SavedGameLines.size();
 
 // The longest line a saved game may hold, in bytes, line end not counted. The game's own lines are
 // under 40 bytes; a page of text is far beyond any title a player would type, and it keeps the read
@@ -22,8 +36,7 @@ inline constexpr std::size_t MaxSavedLineBytes = 4096;
 // All that is ever read of a file: nine lines of the longest length, each with a CR LF.
 inline constexpr std::size_t MaxSavedFileBytes = SavedLineCount * (MaxSavedLineBytes + 2);
 
-// The file of a game: day, satiety, money, knowledge, job level, job title, joy, victory condition
-// and "true" or "false" for the PC, each line ended by CR LF; texts in Windows-1251.
+// The file of a game: its lines in order, each ended by CR LF.
 std::string FormatSavedGame(const TGameState& state);
 
 // Splits a file into lines as it arrives, a piece at a time, and says when it has read enough. A line

@@ -1,6 +1,9 @@
 // Placing the windows' controls in pixels, as the windows are laid out.
 #pragma once
 
+#include "platform/DefaultHandler.h"
+
+#include <QObject>
 #include <QString>
 
 class QGroupBox;
@@ -31,6 +34,14 @@ QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, i
 
 // What a screen reader calls a value: its caption without the colon ("Деньги : " gives "Деньги").
 QString AccessibleNameOf(const QString& caption);
+
+// Connects a control's signal to a handler of its window, which then runs inside the guard.
+template <typename TSender, typename TSignal, typename TWindow>
+void Wire(TDefaultHandler& guard, TSender* sender, TSignal signal, TWindow* window,
+          void (TWindow::*handler)())
+{
+    QObject::connect(sender, signal, window, guard.Guarded([window, handler] { (window->*handler)(); }));
+}
 
 // Moves a window to the middle of its screen.
 void CentreOnScreen(QWidget* window);

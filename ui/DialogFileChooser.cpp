@@ -1,17 +1,17 @@
 // Asking the save and open dialogs for a file.
 #include "DialogFileChooser.h"
 
-#include "platform/Text.h"
-
 #include <QString>
 
 namespace brisvale {
 namespace {
 
+// What both dialogs offer: the one filter, and the extension that the save dialog adds to a name
+// typed without one. The save dialog replaces an existing file without asking.
 TFileDialogSettings Settings(const char* objectName)
 {
-    return {QString::fromLatin1(objectName), ToQString(SaveFileDialog::FilterName),
-            ToQString(SaveFileDialog::FilterPattern), ToQString(SaveFileDialog::DefaultExtension)};
+    return {QString::fromLatin1(objectName), QStringLiteral("Файлы сохранений"), QStringLiteral("*.gaz"),
+            QStringLiteral("gaz")};
 }
 
 std::optional<std::filesystem::path> AsPath(const std::optional<QString>& file)

@@ -3,7 +3,6 @@
 #include "Program.h"
 
 #include "ProgramIcon.h"
-#include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
 
@@ -23,16 +22,26 @@ TProgram::~TProgram()
 bool TProgram::Start()
 {
     QApplication::setWindowIcon(ProgramIcon());
-    form1_ = std::make_unique<TForm1>(services_);
-    form2_ = std::make_unique<TForm2>(*form1_);
+    form1_ = std::make_unique<TForm1>(services_, static_cast<IGameWindows&>(*this));
+    form2_ = std::make_unique<TForm2>(TVictoryDialogServices{
+        form1_->Game(), services_.Guard, services_.Shutdown, [this] { form1_->LoadGameCommand(); }});
     if (form1_->Ended()) {
         return false;
     }
     aboutBox_ = std::make_unique<TAboutBox>(form1_.get());
-    form1_->Attach(*form2_, *aboutBox_);
     form1_->show();
     form1_->activateWindow(); // where no window manager gives it the keyboard, the program does
     return true;
+}
+
+void TProgram::ShowVictoryDialog()
+{
+    form2_->ShowModal();
+}
+
+void TProgram::ShowAboutBox()
+{
+    aboutBox_->exec();
 }
 
 } // namespace brisvale

@@ -10,7 +10,17 @@
 #include "platform/Shutdown.h"
 #include "platform/TimerClock.h"
 
+#include <chrono>
+#include <cstdint>
+
 namespace brisvale {
+
+// What the generator is reseeded from: the low 32 bits of the steady high-resolution clock.
+inline std::uint32_t HighResolutionSeed()
+{
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    return static_cast<std::uint32_t>(ticks);
+}
 
 class TProgramServices {
 public:
@@ -32,7 +42,7 @@ private:
     TErrorBox errorBox_;
     TDefaultHandler guard_{errorBox_, shutdown_};
     TDialogFileChooser files_{shutdown_};
-    TLinearRandom random_;
+    TLinearRandom random_{HighResolutionSeed};
 };
 
 } // namespace brisvale

@@ -2,8 +2,6 @@
 #include "Unit1.h"
 
 #include "Controls.h"
-#include "Unit2.h"
-#include "Unit3.h"
 #include "game/JobLadder.h"
 #include "game/Purchases.h"
 #include "platform/Boxes.h"
@@ -16,7 +14,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -44,12 +44,31 @@ TGauge* PlaceGauge(QWidget* parent, const char* name, int left, int top, const Q
     return gauge;
 }
 
-// A value label, named for a screen reader after the caption that stands before it.
+// What a screen reader says for a value label: the caption that stands before it and the value
+// ("Деньги : 1000"). Its label has no text of its own to read, and a new name reaches the screen
+// reader as a name change.
+void NameAfterCaption(QLabel* value, const QLabel* caption)
+{
+    const QString name = (caption->text().trimmed() + QLatin1Char(' ') + value->text()).trimmed();
+    if (value->accessibleName() != name) {
+        value->setAccessibleName(name);
+    }
+}
+
 QLabel* ValueLabel(QWidget* parent, const char* name, int left, int top, const QLabel* caption)
 {
     QLabel* label = AutoSizeLabel(parent, name, left, top, LabelHeight);
-    label->setAccessibleName(AccessibleNameOf(caption->text()));
+    NameAfterCaption(label, caption);
     return label;
+}
+
+bool IsEnter(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) {
+        return false;
+    }
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter; // Key_Enter is the keypad's
 }
 
 QPushButton* OfferButton(QWidget* parent, const char* name, int top, std::int32_t rung)
@@ -62,13 +81,15 @@ QPushButton* OfferButton(QWidget* parent, const char* name, int top, std::int32_
 
 } // namespace
 
-TForm1::TForm1(const TFormServices& services)
-    : io_(services),
+TForm1::TForm1(const TFormServices& services, IGameWindows& windows)
+    : services_(services),
+      windows_(windows),
       Timer1(services.DayClock),
       Timer2(services.HungerClock),
       Timer3(services.BoredomClock),
       game_(TGameServices{services.DayClock, services.HungerClock, services.BoredomClock, *this,
-                          services.Messages, services.Random, *this})
+                          services.Messages, services.Random, *this}),
+      keyboardReturn_(*this, services.Shutdown)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(ApplicationTitle));
@@ -93,13 +114,7 @@ TForm1::~TForm1()
         clock->SetEnabled(false);
         clock->SetOnTick({});
     }
-    io_.Shutdown.Begin();
-}
-
-void TForm1::Attach(TForm2& victoryDialog, TAboutBox& aboutBox)
-{
-    Form2_ = &victoryDialog;
-    AboutBox_ = &aboutBox;
+    services_.Shutdown.Begin();
 }
 
 void TForm1::CreateControls()
@@ -121,7 +136,7 @@ void TForm1::CreateControls()
     Label8 = ValueLabel(client, "Label8", 56, 104, Label7);
     Label13 = AutoSizeLabel(client, "Label13", 8, 120, LabelHeight, QStringLiteral("Условие победы :"));
     Label14 = WrappedLabel(client, "Label14", 104, 120, 97, 33);
-    Label14->setAccessibleName(AccessibleNameOf(Label13->text()));
+    NameAfterCaption(Label14, Label13);
 
     GroupBox1 = PlaceGroupBox(client, "GroupBox1", 200, 8, 225, 113, QStringLiteral("Магазин"));
     Button1 = PlaceButton(GroupBox1, "Button1", 8, 16, 209, 25, ToQString(Purchases::Food.Caption));
@@ -154,6 +169,24 @@ void TForm1::CreateControls()
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
+    for (QWidget* button : order) {
+        button->installEventFilter(this); // Enter presses it
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter and the keypad's Enter press the focused button as Space does: down with the key, a
+    // click when it is released, none for the key's repeats, nothing on a disabled button. There is
+    // no default button.
+    if (IsEnter(event)) {
+        const auto* enter = static_cast<const QKeyEvent*>(event);
+        QKeyEvent space(enter->type(), Qt::Key_Space, enter->modifiers(), QStringLiteral(" "),
+                        enter->isAutoRepeat());
+        QCoreApplication::sendEvent(watched, &space);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::CreateMenu()
@@ -195,39 +228,30 @@ void TForm1::CreateMenu()
     N10 = item(N9, "N10", QStringLiteral("О программе..."), QKeySequence(Qt::Key_F1));
 }
 
-void TForm1::Wire(QPushButton* button, void (TForm1::*handler)())
-{
-    connect(button, &QPushButton::clicked, this, io_.Guard.Guarded([this, handler] { (this->*handler)(); }));
-}
-
-void TForm1::Wire(QAction* action, void (TForm1::*handler)())
-{
-    connect(action, &QAction::triggered, this, io_.Guard.Guarded([this, handler] { (this->*handler)(); }));
-}
-
 void TForm1::WireHandlers()
 {
-    Timer1.SetOnTick(io_.Guard.Guarded([this] { Timer1Timer(); }));
-    Timer2.SetOnTick(io_.Guard.Guarded([this] { Timer2Timer(); }));
-    Timer3.SetOnTick(io_.Guard.Guarded([this] { Timer3Timer(); }));
+    TDefaultHandler& guard = services_.Guard;
+    Timer1.SetOnTick(guard.Guarded([this] { Timer1Timer(); }));
+    Timer2.SetOnTick(guard.Guarded([this] { Timer2Timer(); }));
+    Timer3.SetOnTick(guard.Guarded([this] { Timer3Timer(); }));
 
-    Wire(Button1, &TForm1::Button1Click);
-    Wire(Button2, &TForm1::Button2Click);
-    Wire(Button10, &TForm1::Button10Click);
-    Wire(Button6, &TForm1::Button6Click);
-    Wire(Button7, &TForm1::Button7Click);
-    Wire(Button11, &TForm1::Button11Click);
-    Wire(Button3, &TForm1::Button3Click);
-    Wire(Button4, &TForm1::Button4Click);
-    Wire(Button5, &TForm1::Button5Click);
-    Wire(Button12, &TForm1::Button12Click);
+    Wire(guard, Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    Wire(guard, Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    Wire(guard, Button10, &QPushButton::clicked, this, &TForm1::Button10Click);
+    Wire(guard, Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    Wire(guard, Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+    Wire(guard, Button11, &QPushButton::clicked, this, &TForm1::Button11Click);
+    Wire(guard, Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    Wire(guard, Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    Wire(guard, Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    Wire(guard, Button12, &QPushButton::clicked, this, &TForm1::Button12Click);
 
-    Wire(N2, &TForm1::N2Click);
-    Wire(N3, &TForm1::N3Click);
-    Wire(N4, &TForm1::N4Click);
-    Wire(N6, &TForm1::N6Click);
-    Wire(N8, &TForm1::N8Click);
-    Wire(N10, &TForm1::N10Click);
+    Wire(guard, N2, &QAction::triggered, this, &TForm1::N2Click);
+    Wire(guard, N3, &QAction::triggered, this, &TForm1::N3Click);
+    Wire(guard, N4, &QAction::triggered, this, &TForm1::N4Click);
+    Wire(guard, N6, &QAction::triggered, this, &TForm1::N6Click);
+    Wire(guard, N8, &QAction::triggered, this, &TForm1::N8Click);
+    Wire(guard, N10, &QAction::triggered, this, &TForm1::N10Click);
 }
 
 void TForm1::FormCreate()
@@ -239,46 +263,43 @@ void TForm1::NewGame()
 {
     game_.StopClocks();
     game_.ResetToStart();
-    if (Form2_ != nullptr) {
-        Form2_->ShowModal(); // its closing starts the clocks again
-    }
+    windows_.ShowVictoryDialog(); // its closing starts the clocks again
 }
 
 void TForm1::LoadGameCommand()
 {
-    LoadGame(game_, io_.Files);
+    LoadGame(game_, services_.Files);
 }
 
 void TForm1::N4Click()
 {
-    SaveGame(game_, io_.Files);
+    SaveGame(game_, services_.Files);
 }
 
 void TForm1::N10Click()
 {
-    if (AboutBox_ != nullptr) {
-        AboutBox_->exec();
-    }
+    windows_.ShowAboutBox();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
     // The close box and Alt+F4 are the exit command; closing after the end of the game is not.
-    if (!io_.Shutdown.Started()) {
-        io_.Guard.Run([this] { game_.EndGame(); });
+    if (!services_.Shutdown.Started()) {
+        services_.Guard.Run([this] { game_.EndGame(); });
     }
     event->accept();
 }
 
 void TForm1::CloseGame()
 {
-    io_.Shutdown.Begin(); // every box and dialog still open closes, and no further one opens
+    services_.Shutdown.Begin(); // every box and dialog still open closes, and no further one opens
     close();
 }
 
 void TForm1::ShowDay(std::int32_t day)
 {
     SetAutoSizeText(Label2, Decimal(day));
+    NameAfterCaption(Label2, Label1);
 }
 
 void TForm1::ShowSatiety(std::int32_t satiety)
@@ -294,21 +315,25 @@ void TForm1::ShowJoy(std::int32_t joy)
 void TForm1::ShowMoney(std::int32_t money)
 {
     SetAutoSizeText(Label6, Decimal(money));
+    NameAfterCaption(Label6, Label5);
 }
 
 void TForm1::ShowKnowledge(std::int32_t knowledge)
 {
     SetAutoSizeText(Label8, Decimal(knowledge));
+    NameAfterCaption(Label8, Label7);
 }
 
 void TForm1::ShowJobTitle(const std::string& title)
 {
     SetAutoSizeText(Label10, ToQString(title));
+    NameAfterCaption(Label10, Label9);
 }
 
 void TForm1::ShowVictoryCondition(const std::string& condition)
 {
     Label14->setText(ToQString(condition));
+    NameAfterCaption(Label14, Label13);
 }
 
 void TForm1::ShowPCOffer(bool open)

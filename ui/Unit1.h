@@ -6,6 +6,7 @@
 #include "game/Display.h"
 #include "game/Game.h"
 #include "game/GameEnding.h"
+#include "platform/KeyboardReturn.h"
 
 #include <QMainWindow>
 
@@ -19,23 +20,27 @@ class QPushButton;
 
 namespace brisvale {
 
-class TAboutBox;
-class TForm2;
 class TGauge;
+
+// The other windows that the main window opens: the victory-condition dialog at a new game, and the
+// about box of the help menu. In the program they are the start-up's own windows.
+class IGameWindows {
+public:
+    virtual ~IGameWindows() = default;
+
+    virtual void ShowVictoryDialog() = 0;
+    virtual void ShowAboutBox() = 0;
+};
 
 class TForm1 final : public QMainWindow, private IDisplay, private IGameEnding {
     Q_OBJECT
 
 public:
     // Creates the window with the start values and its clocks stopped; it is not shown yet.
-    explicit TForm1(const TFormServices& services);
+    TForm1(const TFormServices& services, IGameWindows& windows);
     ~TForm1() override;
 
-    // The victory-condition dialog that each new game shows, and the about box of the help menu.
-    void Attach(TForm2& victoryDialog, TAboutBox& aboutBox);
-
     TGame& Game() { return game_; }
-    const TFormServices& Services() const { return io_; }
     // True once the game has ended: by the exit command, a death, a victory or the dialog's exit.
     bool Ended() const { return game_.Ended(); }
 
@@ -44,13 +49,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
     void CreateMenu();
     void WireHandlers();
-    void Wire(QPushButton* button, void (TForm1::*handler)());
-    void Wire(QAction* action, void (TForm1::*handler)());
 
     void FormCreate();
     void Timer1Timer() { game_.DayTick(); }
@@ -89,13 +93,13 @@ private:
     // IGameEnding
     void CloseGame() override;
 
-    TFormServices io_;
+    TFormServices services_;
+    IGameWindows& windows_;
     IClock& Timer1; // the day clock
     IClock& Timer2; // the hunger clock
     IClock& Timer3; // the boredom clock
     TGame game_;
-    TForm2* Form2_ = nullptr;
-    TAboutBox* AboutBox_ = nullptr;
+    TKeyboardReturn keyboardReturn_; // after any modal window closes, this window has the keyboard
 
     QLabel* Label1 = nullptr;     // "День : "
     QLabel* Label2 = nullptr;     // the day

@@ -2,7 +2,7 @@
 #include "Unit2.h"
 
 #include "Controls.h"
-#include "Unit1.h"
+#include "game/Game.h"
 #include "game/VictoryConditions.h"
 #include "platform/DefaultHandler.h"
 #include "platform/Shutdown.h"
@@ -12,9 +12,11 @@
 #include <QCloseEvent>
 #include <QPushButton>
 
+#include <utility>
+
 namespace brisvale {
 
-TForm2::TForm2(TForm1& form1) : QDialog(nullptr), form1_(form1)
+TForm2::TForm2(TVictoryDialogServices services) : QDialog(nullptr), services_(std::move(services))
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Условия победы :"));
@@ -37,21 +39,16 @@ TForm2::TForm2(TForm1& form1) : QDialog(nullptr), form1_(form1)
     setTabOrder(Button3, Button4);
     setTabOrder(Button4, Button5);
 
-    Wire(Button1, &TForm2::Button1Click);
-    Wire(Button2, &TForm2::Button2Click);
-    Wire(Button3, &TForm2::Button3Click);
-    Wire(Button5, &TForm2::Button5Click);
-    Wire(Button4, &TForm2::Button4Click);
-    connect(this, &QDialog::finished, this, form1_.Services().Guard.Guarded([this] { FormClose(); }));
+    TDefaultHandler& guard = services_.Guard;
+    Wire(guard, Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    Wire(guard, Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+    Wire(guard, Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
+    Wire(guard, Button5, &QPushButton::clicked, this, &TForm2::Button5Click);
+    Wire(guard, Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
+    Wire(guard, this, &QDialog::finished, this, &TForm2::FormClose);
 
     CentreOnScreen(this);
     FormCreate();
-}
-
-void TForm2::Wire(QPushButton* button, void (TForm2::*handler)())
-{
-    connect(button, &QPushButton::clicked, this,
-            form1_.Services().Guard.Guarded([this, handler] { (this->*handler)(); }));
 }
 
 void TForm2::ShowModal()
@@ -66,7 +63,7 @@ void TForm2::reject()
 
 void TForm2::closeEvent(QCloseEvent* event)
 {
-    if (form1_.Services().Shutdown.Started()) {
+    if (services_.Shutdown.Started()) {
         event->accept();
     } else {
         event->ignore();
@@ -75,12 +72,12 @@ void TForm2::closeEvent(QCloseEvent* event)
 
 void TForm2::FormClose()
 {
-    form1_.Game().StartClocks();
+    services_.Game.StartClocks();
 }
 
-void TForm2::ChooseVictoryCondition(const QPushButton* button)
+void TForm2::ChooseVictoryCondition(std::size_t index)
 {
-    form1_.Game().ChooseVictoryCondition(button->text().toStdString());
+    services_.Game.ChooseVictoryCondition(VictoryConditions.at(index).Text);
     accept();
 }
 
@@ -88,13 +85,13 @@ void TForm2::Button5Click()
 {
     // The open dialog comes up over this one, which goes away when the load has finished, whether
     // it succeeded, failed (the error box is shown first) or was cancelled.
-    form1_.Services().Guard.Run([this] { form1_.LoadGameCommand(); });
+    services_.Guard.Run(services_.LoadGame);
     accept();
 }
 
 void TForm2::Button4Click()
 {
-    form1_.Game().EndGame();
+    services_.Game.EndGame();
 }
 
 } // namespace brisvale

@@ -4,19 +4,34 @@
 
 #include <QDialog>
 
+#include <cstddef>
+#include <functional>
+
 class QCloseEvent;
 class QPushButton;
 
 namespace brisvale {
 
-class TForm1;
+class TDefaultHandler;
+class TGame;
+class TShutdown;
+
+// What the dialog works on: the game whose condition it sets and whose clocks its closing starts,
+// the guard its handlers run in, the end of the program (only then may it close otherwise than by
+// its buttons) and the Load command of the main window.
+struct TVictoryDialogServices {
+    TGame& Game;
+    TDefaultHandler& Guard;
+    const TShutdown& Shutdown;
+    std::function<void()> LoadGame;
+};
 
 class TForm2 final : public QDialog {
     Q_OBJECT
 
 public:
     // Creating the dialog shows it modally at once and returns when the player has chosen.
-    explicit TForm2(TForm1& form1);
+    explicit TForm2(TVictoryDialogServices services);
 
     void ShowModal();
 
@@ -29,15 +44,16 @@ protected:
 private:
     void FormCreate() { ShowModal(); }
     void FormClose();
-    void ChooseVictoryCondition(const QPushButton* button);
-    void Button1Click() { ChooseVictoryCondition(Button1); }
-    void Button2Click() { ChooseVictoryCondition(Button2); }
-    void Button3Click() { ChooseVictoryCondition(Button3); }
+    // By its place in VictoryConditions, the same entry that gave its button the caption: a theme
+    // that adds an accelerator's "&" to the caption cannot change the condition.
+    void ChooseVictoryCondition(std::size_t index);
+    void Button1Click() { ChooseVictoryCondition(0); }
+    void Button2Click() { ChooseVictoryCondition(1); }
+    void Button3Click() { ChooseVictoryCondition(2); }
     void Button5Click();
     void Button4Click();
-    void Wire(QPushButton* button, void (TForm2::*handler)());
 
-    TForm1& form1_;
+    TVictoryDialogServices services_;
     QPushButton* Button1 = nullptr; // "Деньги = 10 000"
     QPushButton* Button2 = nullptr; // "Знания = 100"
     QPushButton* Button3 = nullptr; // "Работа = Директор"

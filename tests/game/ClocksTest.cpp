@@ -86,15 +86,15 @@ TEST(DayTick, SetsTheClockSpeedsByTheRungsOnTheWayUp)
         std::int32_t boredom;
     };
     const Case cases[] = {
-        {"start job", {1}, 5000, 3000},
-        {"salesman", {2}, 4000, 3000},
-        {"manager", {3}, 3000, 2000},
-        {"straight to accountant keeps the start speeds", {1, 4}, 5000, 3000},
-        {"accountant after manager keeps the manager's", {3, 4}, 3000, 2000},
-        {"director", {5}, 2000, 1500},
-        {"salesman after director", {5, 2}, 4000, 1500},
-        {"level 9 from a file sets nothing", {2, 9}, 4000, 3000},
-        {"level 0 from a file sets nothing", {0}, 5000, 3000},
+        {.path = "start job", .levels = {1}, .hunger = 5000, .boredom = 3000},
+        {.path = "salesman", .levels = {2}, .hunger = 4000, .boredom = 3000},
+        {.path = "manager", .levels = {3}, .hunger = 3000, .boredom = 2000},
+        {.path = "straight to accountant keeps the start speeds", .levels = {1, 4}, .hunger = 5000, .boredom = 3000},
+        {.path = "accountant after manager keeps the manager's", .levels = {3, 4}, .hunger = 3000, .boredom = 2000},
+        {.path = "director", .levels = {5}, .hunger = 2000, .boredom = 1500},
+        {.path = "salesman after director", .levels = {5, 2}, .hunger = 4000, .boredom = 1500},
+        {.path = "level 9 from a file sets nothing", .levels = {2, 9}, .hunger = 4000, .boredom = 3000},
+        {.path = "level 0 from a file sets nothing", .levels = {0}, .hunger = 5000, .boredom = 3000},
     };
     for (const Case& c : cases) {
         TGameHarness h;
@@ -144,7 +144,7 @@ TEST(DayTick, RestartsACountdownOnlyWhenTheIntervalChanges)
 
 // The three tests, each only for its own exact text: money of 10000 or more, knowledge of exactly
 // 100, the director's rung. Any other text, the empty one included, never wins.
-TEST(DayTick, WinsOnlyByTheChosenConditionsExactTest)
+TEST(DayTick, WinsOnlyByTheChosenConditionsOwnTest)
 {
     struct Case {
         const char* condition;
@@ -234,12 +234,12 @@ struct DeathCase {
 TEST(Ticks, KillAtTheTickThatLeavesZero)
 {
     const DeathCase cases[] = {
-        {"hunger at 1", &TGame::HungerTick, 1, true, "Ваш персонаж умер от голода!!!"},
-        {"hunger at 0", &TGame::HungerTick, 0, true, "Ваш персонаж умер от голода!!!"},
-        {"hunger at 2", &TGame::HungerTick, 2, false, ""},
-        {"boredom at 1", &TGame::BoredomTick, 1, true, "Ваш персонаж умер от скуки!!!"},
-        {"boredom at 0", &TGame::BoredomTick, 0, true, "Ваш персонаж умер от скуки!!!"},
-        {"boredom at 2", &TGame::BoredomTick, 2, false, ""},
+        {.name = "hunger at 1", .tick = &TGame::HungerTick, .before = 1, .dies = true, .message = "Ваш персонаж умер от голода!!!"},
+        {.name = "hunger at 0", .tick = &TGame::HungerTick, .before = 0, .dies = true, .message = "Ваш персонаж умер от голода!!!"},
+        {.name = "hunger at 2", .tick = &TGame::HungerTick, .before = 2, .dies = false, .message = ""},
+        {.name = "boredom at 1", .tick = &TGame::BoredomTick, .before = 1, .dies = true, .message = "Ваш персонаж умер от скуки!!!"},
+        {.name = "boredom at 0", .tick = &TGame::BoredomTick, .before = 0, .dies = true, .message = "Ваш персонаж умер от скуки!!!"},
+        {.name = "boredom at 2", .tick = &TGame::BoredomTick, .before = 2, .dies = false, .message = ""},
     };
     for (const DeathCase& c : cases) {
         TGameHarness h;

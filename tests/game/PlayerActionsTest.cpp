@@ -26,14 +26,14 @@ std::int32_t KnowledgeOf(const TGameState& s) { return s.Knowledge; }
 std::int32_t HasPCOf(const TGameState& s) { return s.HasPC ? 1 : 0; }
 
 const PurchaseCase Purchases[] = {
-    {"food", &TGame::BuyFood, 50, 40, 50, SatietyOf},
-    {"food clamped at 100", &TGame::BuyFood, 50, 95, 100, SatietyOf},
-    {"books", &TGame::BuyBooks, 100, 3, 4, KnowledgeOf},
-    {"PC", &TGame::BuyPC, 1500, 0, 1, HasPCOf},
-    {"cinema", &TGame::GoToCinema, 100, 20, 50, JoyOf},
-    {"cinema at joy 100", &TGame::GoToCinema, 100, 100, 100, JoyOf},
-    {"disco", &TGame::GoToDisco, 150, 20, 70, JoyOf},
-    {"resort", &TGame::GoToResort, 250, 1, 100, JoyOf},
+    {.name = "food", .buy = &TGame::BuyFood, .price = 50, .before = 40, .after = 50, .field = SatietyOf},
+    {.name = "food clamped at 100", .buy = &TGame::BuyFood, .price = 50, .before = 95, .after = 100, .field = SatietyOf},
+    {.name = "books", .buy = &TGame::BuyBooks, .price = 100, .before = 3, .after = 4, .field = KnowledgeOf},
+    {.name = "PC", .buy = &TGame::BuyPC, .price = 1500, .before = 0, .after = 1, .field = HasPCOf},
+    {.name = "cinema", .buy = &TGame::GoToCinema, .price = 100, .before = 20, .after = 50, .field = JoyOf},
+    {.name = "cinema at joy 100", .buy = &TGame::GoToCinema, .price = 100, .before = 100, .after = 100, .field = JoyOf},
+    {.name = "disco", .buy = &TGame::GoToDisco, .price = 150, .before = 20, .after = 70, .field = JoyOf},
+    {.name = "resort", .buy = &TGame::GoToResort, .price = 250, .before = 1, .after = 100, .field = JoyOf},
 };
 
 TGameState WithMoneyAnd(const PurchaseCase& c, std::int32_t money)

@@ -13,40 +13,53 @@ namespace {
 using test::TGameHarness;
 using test::TLog;
 
+// Joy, satiety and money around a day's event; what a case does not name is 50, 50 and 1000.
+struct TValues {
+    std::int32_t joy = 50;
+    std::int32_t satiety = 50;
+    std::int32_t money = 1000;
+};
+
 struct EventCase {
     const char* name;
     std::int32_t number;
-    std::int32_t joy, satiety, money; // before the tick, after the wage is paid
-    std::int32_t stolen;              // the scripted theft draw
-    std::int32_t joyAfter, satietyAfter, moneyAfter;
-    const char* message;              // empty: no event
-    const char* shownBefore;          // the display that comes up before the message
+    TValues before;         // at the tick, after the wage is paid
+    std::int32_t stolen = 0; // the scripted theft draw
+    TValues after;
+    const char* message;     // empty: no event
+    const char* shownBefore; // the display that comes up before the message
 };
 
 const EventCase Events[] = {
-    {"hamster at joy 31", 3, 31, 50, 1000, 0, 1, 50, 1000, "Умер ваш домашний хомяк :-( Радость -30", "Joy=1"},
-    {"football at joy 30", 3, 30, 50, 1000, 0, 25, 50, 1000,
-     "Ваша любимая футбольная команда проиграла :-( Радость -5", "Joy=25"},
-    {"football at joy 3", 3, 3, 50, 1000, 0, 0, 50, 1000,
-     "Ваша любимая футбольная команда проиграла :-( Радость -5", "Joy=0"},
-    {"theft", 6, 50, 50, 1000, 250, 50, 50, 750, "У вас украли кошелёк :-( 250", "Money=750"},
-    {"theft of 1", 6, 50, 50, 1, 0, 50, 50, 1, "У вас украли кошелёк :-( 0", "Money=1"},
-    {"theft of 0", 6, 50, 50, 0, 0, 50, 50, 0, "У вас украли кошелёк :-( 0", "Money=0"},
-    {"lottery", 8, 50, 50, 1000, 0, 50, 50, 1100, "Вы выиграли в лотерею :-) +100$", "Money=1100"},
-    {"famine at satiety 6", 10, 50, 6, 1000, 0, 50, 1, 1000, "В городе голод... :-( Голод -5", "Satiety=1"},
-    {"fridge at satiety 5", 10, 50, 5, 1000, 0, 50, 4, 1000,
-     "Все продукты в холодильнике испортитлись :-( Голод -1", "Satiety=4"},
-    {"fridge at satiety 1", 10, 50, 1, 1000, 0, 50, 0, 1000,
-     "Все продукты в холодильнике испортитлись :-( Голод -1", "Satiety=0"},
+    {.name = "hamster at joy 31", .number = 3, .before = {.joy = 31}, .after = {.joy = 1},
+     .message = "Умер ваш домашний хомяк :-( Радость -30", .shownBefore = "Joy=1"},
+    {.name = "football at joy 30", .number = 3, .before = {.joy = 30}, .after = {.joy = 25},
+     .message = "Ваша любимая футбольная команда проиграла :-( Радость -5", .shownBefore = "Joy=25"},
+    {.name = "football at joy 3", .number = 3, .before = {.joy = 3}, .after = {.joy = 0},
+     .message = "Ваша любимая футбольная команда проиграла :-( Радость -5", .shownBefore = "Joy=0"},
+    {.name = "theft", .number = 6, .before = {}, .stolen = 250, .after = {.money = 750},
+     .message = "У вас украли кошелёк :-( 250", .shownBefore = "Money=750"},
+    {.name = "theft of 1", .number = 6, .before = {.money = 1}, .after = {.money = 1},
+     .message = "У вас украли кошелёк :-( 0", .shownBefore = "Money=1"},
+    {.name = "theft of 0", .number = 6, .before = {.money = 0}, .after = {.money = 0},
+     .message = "У вас украли кошелёк :-( 0", .shownBefore = "Money=0"},
+    {.name = "lottery", .number = 8, .before = {}, .after = {.money = 1100},
+     .message = "Вы выиграли в лотерею :-) +100$", .shownBefore = "Money=1100"},
+    {.name = "famine at satiety 6", .number = 10, .before = {.satiety = 6}, .after = {.satiety = 1},
+     .message = "В городе голод... :-( Голод -5", .shownBefore = "Satiety=1"},
+    {.name = "fridge at satiety 5", .number = 10, .before = {.satiety = 5}, .after = {.satiety = 4},
+     .message = "Все продукты в холодильнике испортитлись :-( Голод -1", .shownBefore = "Satiety=4"},
+    {.name = "fridge at satiety 1", .number = 10, .before = {.satiety = 1}, .after = {.satiety = 0},
+     .message = "Все продукты в холодильнике испортитлись :-( Голод -1", .shownBefore = "Satiety=0"},
 };
 
 // Runs one day tick at level 0 (no wage, so `money` is what the event sees) with the scripted number.
 void RunDay(TGameHarness& h, const EventCase& c)
 {
     TGameState s;
-    s.Joy = c.joy;
-    s.Satiety = c.satiety;
-    s.Money = c.money;
+    s.Joy = c.before.joy;
+    s.Satiety = c.before.satiety;
+    s.Money = c.before.money;
     s.JobLevel = 0;
     h.Game.Restore(s);
     h.StartWith("");
@@ -60,9 +73,9 @@ TEST(RandomEvents, StrikeByTheTableAtItsBoundaries)
     for (const EventCase& c : Events) {
         TGameHarness h;
         RunDay(h, c);
-        EXPECT_EQ(h.Game.State().Joy, c.joyAfter) << c.name;
-        EXPECT_EQ(h.Game.State().Satiety, c.satietyAfter) << c.name;
-        EXPECT_EQ(h.Game.State().Money, c.moneyAfter) << c.name;
+        EXPECT_EQ(h.Game.State().Joy, c.after.joy) << c.name;
+        EXPECT_EQ(h.Game.State().Satiety, c.after.satiety) << c.name;
+        EXPECT_EQ(h.Game.State().Money, c.after.money) << c.name;
         EXPECT_EQ(h.Messages.Shown, (std::vector<std::string>{c.message})) << c.name;
         EXPECT_EQ(h.Log.at(h.Log.size() - 2), c.shownBefore) << c.name;
         EXPECT_EQ(h.Log.back(), "Message: " + std::string(c.message)) << c.name;
@@ -126,7 +139,7 @@ TEST(LinearRandom, DrawsZeroFirstAndBelowNAfter)
             ASSERT_LT(v, n);
         }
     }
-    TLinearRandom random;
+    TLinearRandom random([] { return 0x9E3779B9u; });
     random.Reseed();
     EXPECT_EQ(random.Below(0), 0);
     EXPECT_EQ(random.Below(-5), 0);

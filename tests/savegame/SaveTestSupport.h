@@ -4,9 +4,10 @@
 
 #include "game/GameError.h"
 #include "game/GameState.h"
+#include "savegame/Cp1251.h"
 #include "savegame/SaveCommands.h"
+#include "savegame/SaveFormat.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,7 +17,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <tuple>
+#include <vector>
 
 #include <stdlib.h>
 
@@ -117,11 +118,15 @@ std::string ErrorOf(TCommand command)
     return "";
 }
 
-// The nine fields that a file holds, comparable and printable as one value.
-inline auto SavedFields(const TGameState& s)
+// The fields that a file holds, as the lines of the file in UTF-8: comparable, and readable when a
+// test fails.
+inline std::vector<std::string> SavedFields(const TGameState& s)
 {
-    return std::make_tuple(s.Day, static_cast<std::int32_t>(s.Satiety), s.Money, s.Knowledge, s.JobLevel,
-                           s.JobTitle, static_cast<std::int32_t>(s.Joy), s.VictoryCondition, s.HasPC);
+    std::vector<std::string> lines = SplitSavedLines(FormatSavedGame(s));
+    for (std::string& line : lines) {
+        line = DecodeCp1251(line);
+    }
+    return lines;
 }
 
 } // namespace brisvale::test

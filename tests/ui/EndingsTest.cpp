@@ -9,7 +9,7 @@ namespace {
 
 // A death or a victory that comes while a message is open ends the program: its own message is the
 // last one, and the main window closes.
-TEST(Endings, ADeathOrVictoryWhileAMessageIsOpenEndsTheProgram)
+TEST(ProgramEndings, ADeathOrVictoryWhileAMessageIsOpenEndsTheProgram)
 {
     struct Case { const char* condition; std::int32_t money; const char* last; };
     for (const Case c : {Case{"Button3", 1000, "Ваш персонаж умер от голода!!!"},
@@ -35,7 +35,7 @@ TEST(Endings, ADeathOrVictoryWhileAMessageIsOpenEndsTheProgram)
 
 // With the real widgets: a death in a message box that a day tick opened over the save dialog.
 // OK on the death message closes everything at once, and nothing is saved.
-TEST(Endings, ADeathInStackedRealBoxesClosesThemAll)
+TEST(ProgramEndings, ADeathInStackedRealBoxesClosesThemAll)
 {
     TTestProgram p(EBoxes::Real, EDialogs::Real);
     ASSERT_TRUE(p.StartWith("Button1"));
@@ -56,7 +56,7 @@ TEST(Endings, ADeathInStackedRealBoxesClosesThemAll)
 }
 
 // Once the game has ended no button, shortcut or clock does anything, and no box opens.
-TEST(Endings, NothingRunsAfterTheEnd)
+TEST(ProgramEndings, NothingRunsAfterTheEnd)
 {
     TTestProgram p(EBoxes::Real);
     ASSERT_TRUE(p.StartWith("Button1"));
@@ -74,7 +74,7 @@ TEST(Endings, NothingRunsAfterTheEnd)
 }
 
 // The window's close box is the exit command: no question, nothing saved, the game ends.
-TEST(Endings, TheCloseBoxIsTheExitCommand)
+TEST(ProgramEndings, TheCloseBoxIsTheExitCommand)
 {
     TTestProgram p;
     ASSERT_TRUE(p.StartWith("Button1"));

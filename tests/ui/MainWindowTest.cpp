@@ -4,8 +4,9 @@
 
 #include "game/JobLadder.h"
 
-#include <QAccessible>
 #include <QAction>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QMenuBar>
 
 namespace brisvale::test {
@@ -183,23 +184,6 @@ TEST(MainWindow, ShowsTextsFromAFileVerbatim)
     EXPECT_EQ(p.Text("Label14"), "<i>всё</i> &x");
 }
 
-// A screen reader names each gauge and value label after its caption.
-TEST(MainWindow, NamesTheGaugesAndValuesForAScreenReader)
-{
-    TTestProgram p;
-    ASSERT_TRUE(p.StartWith("Button1"));
-    const std::pair<const char*, const char*> named[] = {
-        {"Label2", "День"}, {"Gauge1", "Сытость"}, {"Gauge2", "Радость"}, {"Label6", "Деньги"},
-        {"Label8", "Знания"}, {"Label10", "Текущая работа"}, {"Label14", "Условие победы"}};
-    for (const auto& [control, name] : named) {
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(p.Control(control));
-        ASSERT_NE(accessible, nullptr) << control;
-        EXPECT_EQ(accessible->text(QAccessible::Name), name) << control;
-    }
-    QAccessibleInterface* satiety = QAccessible::queryAccessibleInterface(p.Control("Gauge1"));
-    EXPECT_EQ(satiety->valueInterface()->currentValue().toInt(), 10);
-}
-
 // Tab goes through every offer in the order they stand on the screen, and the menu is reached
 // with Alt.
 TEST(MainWindow, EveryControlIsReachableByTheKeyboard)
@@ -224,6 +208,126 @@ TEST(MainWindow, EveryControlIsReachableByTheKeyboard)
 
     QTest::keyClick(&p.Form1(), Qt::Key_Alt);
     EXPECT_NE(p.Form1().menuBar()->activeAction(), nullptr);
+}
+
+// Enter and the keypad's Enter press the focused button exactly as Space does: once, even when the
+// key is held and repeats, and only when it is released.
+TEST(MainWindow, EnterAndKeypadEnterPressTheFocusedButtonOnceAsSpaceDoes)
+{
+    struct Case { const char* name; Qt::Key key; Qt::KeyboardModifiers modifiers; };
+    for (const Case c : {Case{"Space", Qt::Key_Space, Qt::NoModifier},
+                         Case{"Enter", Qt::Key_Return, Qt::NoModifier},
+                         Case{"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}}) {
+        TTestProgram p;
+        ASSERT_TRUE(p.StartWith("Button1"));
+        auto* food = p.Control<QPushButton>("Button1");
+        QApplication::setActiveWindow(&p.Form1());
+        food->setFocus();
+        const auto send = [&](QEvent::Type type, bool repeat) {
+            QKeyEvent event(type, c.key, c.modifiers, QString(), repeat);
+            QApplication::sendEvent(food, &event);
+        };
+        send(QEvent::KeyPress, false);
+        for (int i = 0; i < 3; ++i) { // held: the system repeats the key
+            send(QEvent::KeyRelease, true);
+            send(QEvent::KeyPress, true);
+        }
+        EXPECT_TRUE(food->isDown()) << c.name;
+        EXPECT_EQ(p.Text("Label6"), "1000") << c.name << ": nothing before the key is released";
+        send(QEvent::KeyRelease, false);
+        EXPECT_EQ(p.Text("Label6"), "950") << c.name;
+        EXPECT_EQ(p.GaugeText("Gauge1"), "20%") << c.name;
+
+        QTest::keyClick(food, c.key, c.modifiers); // a plain press and release, as QTest types it
+        EXPECT_EQ(p.Text("Label6"), "900") << c.name;
+    }
+}
+
+// Enter does nothing on a disabled button, and the window has no default button that Enter would
+// press when no button has the focus.
+TEST(MainWindow, EnterDoesNothingOnADisabledButtonOrWithoutAFocusedOne)
+{
+    TTestProgram p;
+    ASSERT_TRUE(p.StartWith("Button1"));
+    p.Restore([](TGameState& s) {
+        s.Money = 5000;
+        s.HasPC = true;
+    });
+    for (QPushButton* button : p.Form1().centralWidget()->findChildren<QPushButton*>()) {
+        EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+    }
+    auto* pc = p.Control<QPushButton>("Button10");
+    ASSERT_FALSE(pc->isEnabled());
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(pc, key);
+        QApplication::setActiveWindow(&p.Form1());
+        p.Form1().setFocus();
+        QTest::keyClick(&p.Form1(), key);
+    }
+    EXPECT_EQ(p.Text("Label6"), "5000");
+    EXPECT_TRUE(p.Messages.Shown.empty());
+}
+
+// After any modal window closes the main window has the keyboard again, as a window manager would
+// give it back: its shortcuts work at once. Not once the game has ended.
+TEST(MainWindow, TakesTheKeyboardAgainAfterEachModalWindowCloses)
+{
+    TTestProgram p(EBoxes::Real, EDialogs::Real);
+    ASSERT_TRUE(p.StartWith("Button1"));
+    const auto keyboardIsBack = [&] {
+        return QTest::qWaitFor([&] { return QApplication::activeWindow() == &p.Form1(); }, 2000);
+    };
+    const auto pauseByF2 = [&] { // F2 with no help to the window: it must be the active one
+        QTest::keyClick(&p.Form1(), Qt::Key_F2);
+        const bool paused = p.ClocksStopped();
+        QTest::keyClick(&p.Form1(), Qt::Key_F2);
+        return paused;
+    };
+    const auto ok = [](QWidget* box) { ClickButton(box, "OK"); };
+    const auto cancel = [](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); };
+    struct Case { const char* window; std::function<void()> open; };
+    const Case cases[] = {
+        {"message box", [&] {
+            p.Script.Then(ok);
+            p.Restore([](TGameState& s) { s.Money = 0; });
+            p.Click("Button1");
+        }},
+        {"error box", [&] {
+            p.Script.Then([&](QWidget* open) {
+                QApplication::setActiveWindow(open);
+                QTest::keyClicks(QApplication::focusWidget(), (p.Folder / "missing.gaz").c_str());
+                static_cast<QDialog*>(open)->accept();
+            }).Then(ok);
+            p.Press(Qt::Key_L, Qt::ControlModifier);
+        }},
+        {"file dialog", [&] {
+            p.Script.Then(cancel);
+            p.Press(Qt::Key_S, Qt::ControlModifier);
+        }},
+        {"about box", [&] {
+            p.Script.Then([](QWidget* about) { ClickButton(about, "OKButton"); });
+            p.Press(Qt::Key_F1);
+        }},
+        {"victory-condition dialog", [&] {
+            p.Script.Then([](QWidget* form2) { ClickButton(form2, "Button2"); });
+            p.Press(Qt::Key_N, Qt::ControlModifier);
+        }},
+    };
+    for (const Case& c : cases) {
+        c.open();
+        EXPECT_TRUE(p.Script.Done()) << c.window;
+        EXPECT_TRUE(keyboardIsBack()) << c.window;
+        EXPECT_TRUE(pauseByF2()) << c.window;
+    }
+
+    // A death in a message box: the box closes with the game, and nothing takes the keyboard.
+    p.Script.Then([&](QWidget*) { p.Time.AdvanceBy(60000); }).Then(ok);
+    p.Restore([](TGameState& s) { s.Money = 0; });
+    p.Click("Button1");
+    QApplication::processEvents();
+    EXPECT_TRUE(p.Form1().Ended());
+    EXPECT_FALSE(p.Form1().isVisible());
+    EXPECT_NE(QApplication::activeWindow(), &p.Form1());
 }
 
 // The about box: the name, the makers, their address and what each did, the program's icon, and

@@ -32,6 +32,34 @@ TEST(StartUp, EachConditionButtonStartsTheGameWithThatCondition)
     }
 }
 
+// A theme that adds an accelerator's "&" to the captions changes no condition: each button still
+// chooses its own, which the next day tick then wins.
+TEST(StartUp, AConditionButtonWithAnAcceleratorAddedStillWinsItsCondition)
+{
+    struct Case { const char* button; void (*reach)(TGameState&); };
+    const Case cases[] = {
+        {"Button1", [](TGameState& s) { s.Money = 10000; }},
+        {"Button2", [](TGameState& s) { s.Knowledge = 100; }},
+        {"Button3", [](TGameState& s) { s.JobLevel = 5; }},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        TTestProgram p;
+        p.Script.Then([&](QWidget* form2) {
+            auto* button = form2->findChild<QPushButton*>(QString::fromLatin1(cases[i].button));
+            button->setText(button->text().insert(2, QLatin1Char('&')));
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+        ASSERT_TRUE(p.Program.Start());
+        const std::string condition(VictoryConditions.at(i).Text);
+        EXPECT_EQ(p.State().VictoryCondition, condition);
+        EXPECT_EQ(p.Text("Label14").toStdString(), condition);
+        p.Restore(cases[i].reach);
+        p.Time.AdvanceBy(OneDay);
+        EXPECT_EQ(p.Messages.Shown, std::vector<std::string>{"Победа!"}) << cases[i].button;
+        EXPECT_TRUE(p.Form1().Ended()) << cases[i].button;
+    }
+}
+
 // "Знания = 100" at start: the first day comes 15 s after the dialog closed.
 TEST(StartUp, TheClocksRunFromTheMomentTheDialogCloses)
 {

@@ -109,7 +109,11 @@ QSize MainWindowSize()
         std::optional<std::filesystem::path> ChooseFileToSave() override { return std::nullopt; }
         std::optional<std::filesystem::path> ChooseFileToLoad() override { return std::nullopt; }
     } files;
-    TForm1 form1({day, hunger, boredom, messages, files, random, guard, shutdown});
+    struct TNoWindows final : IGameWindows {
+        void ShowVictoryDialog() override {}
+        void ShowAboutBox() override {}
+    } windows;
+    TForm1 form1({day, hunger, boredom, messages, files, random, guard, shutdown}, windows);
     return {426, 304 + form1.menuBar()->sizeHint().height()};
 }
 

@@ -1,0 +1,197 @@
+// What a screen reader gets from the windows through Qt's accessibility layer: the names and values
+// it reads, and the events that tell it of each change. The bridge to the desktop's screen reader
+// is tested with the built program (tests/a11y); this is the fast check on the offscreen platform.
+#include "UiTestSupport.h"
+
+#include <QAccessible>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+
+#include <functional>
+#include <map>
+#include <utility>
+
+namespace brisvale::test {
+namespace {
+
+// The events that Qt sends to a screen reader, recorded with the name or value that the object has
+// when it is sent.
+struct TAnnouncement {
+    QString Object;
+    QAccessible::Event Type;
+    QString Said;
+};
+std::vector<TAnnouncement> Announced;
+
+void Record(QAccessibleEvent* event)
+{
+    QAccessibleInterface* accessible = event->accessibleInterface();
+    if (accessible == nullptr || event->object() == nullptr) {
+        return;
+    }
+    QString said = accessible->text(QAccessible::Name);
+    if (event->type() == QAccessible::ValueChanged && accessible->valueInterface() != nullptr) {
+        said = accessible->valueInterface()->currentValue().toString();
+    }
+    Announced.push_back({event->object()->objectName(), event->type(), said});
+}
+
+// Switches accessibility on, as a screen reader's bridge does on the desktop (offscreen, Qt sends
+// no event while it is off), and records what is announced.
+struct ScreenReader : ::testing::Test {
+    ScreenReader()
+    {
+        Announced.clear();
+        Accessibility()->setActive(true);
+        QAccessible::installUpdateHandler(Record);
+    }
+    ~ScreenReader() override
+    {
+        QAccessible::installUpdateHandler(nullptr);
+        Accessibility()->setActive(false);
+    }
+    static QPlatformAccessibility* Accessibility()
+    {
+        return QGuiApplicationPrivate::platformIntegration()->accessibility();
+    }
+};
+
+QString NameOf(QWidget* control)
+{
+    return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+}
+
+const char* const ValueLabels[] = {"Label2", "Label6", "Label8", "Label10", "Label14"};
+
+// The names of the value labels that were announced since the last look, and what they said.
+std::map<std::string, QString> NamesAnnounced()
+{
+    std::map<std::string, QString> names;
+    for (const TAnnouncement& a : Announced) {
+        if (a.Type == QAccessible::NameChanged &&
+            std::find(std::begin(ValueLabels), std::end(ValueLabels), a.Object.toStdString()) !=
+                std::end(ValueLabels)) {
+            names[a.Object.toStdString()] = a.Said;
+        }
+    }
+    Announced.clear();
+    return names;
+}
+
+// Each value label says its caption and its value; the captions and gauges keep their own names,
+// and the gauges give their value.
+TEST_F(ScreenReader, EachValueIsReadWithItsCaption)
+{
+    TTestProgram p;
+    ASSERT_TRUE(p.StartWith("Button1"));
+    const std::pair<const char*, const char*> named[] = {
+        {"Label1", "День : "}, {"Label2", "День : 1"}, {"Gauge1", "Сытость"}, {"Gauge2", "Радость"},
+        {"Label5", "Деньги : "}, {"Label6", "Деньги : 1000"}, {"Label8", "Знания : 3"},
+        {"Label10", "Текущая работа : Дворник(50$ в день)"},
+        {"Label13", "Условие победы :"}, {"Label14", "Условие победы : Деньги = 10 000"}};
+    for (const auto& [control, name] : named) {
+        EXPECT_EQ(NameOf(p.Control(control)), name) << control;
+    }
+    for (const char* label : ValueLabels) {
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(p.Control(label))->role(),
+                  QAccessible::StaticText) << label;
+    }
+    // What the player sees stays as it was.
+    EXPECT_EQ(p.Text("Label6"), "1000");
+    EXPECT_EQ(p.Text("Label5"), "Деньги : ");
+    QAccessibleInterface* satiety = QAccessible::queryAccessibleInterface(p.Control("Gauge1"));
+    EXPECT_EQ(satiety->valueInterface()->currentValue().toInt(), 10);
+}
+
+// A game with no condition (a cancelled load at the start) is read as the caption alone.
+TEST_F(ScreenReader, AnEmptyConditionIsReadAsItsCaptionAlone)
+{
+    TTestProgram p;
+    ASSERT_TRUE(p.StartWith("Загрузить игру..."));
+    EXPECT_EQ(NameOf(p.Control("Label14")), "Условие победы :");
+}
+
+// Each change of a value is announced by a name change of its label, whatever made it: a purchase,
+// a day, a new game, a load; a value that stayed the same is not announced again. The gauges
+// announce their value.
+TEST_F(ScreenReader, EachChangeOfAValueIsAnnounced)
+{
+    TTestProgram p;
+    ASSERT_TRUE(p.StartWith("Button1"));
+    p.Files.Path = DataFile("example.gaz");
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::map<std::string, QString> announced;
+    };
+    const Step steps[] = {
+        {"food", [&] { p.Click("Button1"); }, {{"Label6", "Деньги : 950"}}},
+        {"books", [&] { p.Click("Button2"); }, {{"Label6", "Деньги : 850"}, {"Label8", "Знания : 4"}}},
+        {"a day", [&] { p.Time.AdvanceBy(OneDay); },
+         {{"Label2", "День : 2"}, {"Label6", "Деньги : 900"}}},
+        {"a new game", [&] {
+             p.Script.Then([](QWidget* form2) { ClickButton(form2, "Button2"); });
+             p.Press(Qt::Key_N, Qt::ControlModifier);
+         },
+         {{"Label2", "День : 1"}, {"Label6", "Деньги : 1000"}, {"Label8", "Знания : 3"},
+          {"Label14", "Условие победы : Знания = 100"}}},
+        {"a load", [&] { p.Press(Qt::Key_L, Qt::ControlModifier); },
+         {{"Label2", "День : 12"}, {"Label6", "Деньги : 640"}, {"Label8", "Знания : 27"},
+          {"Label10", "Текущая работа : Продавец(100$ в день)"},
+          {"Label14", "Условие победы : Деньги = 10 000"}}},
+    };
+    Announced.clear();
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(NamesAnnounced(), step.announced) << step.what;
+        for (const auto& [label, name] : step.announced) {
+            EXPECT_EQ(NameOf(p.Control(label.c_str())), name) << step.what;
+        }
+    }
+
+    p.Restore([](TGameState& s) { s.Money = 1000; });
+    Announced.clear();
+    p.Click("Button6"); // the cinema: joy up by 30
+    const auto joy = std::find_if(Announced.begin(), Announced.end(), [](const TAnnouncement& a) {
+        return a.Object == "Gauge2" && a.Type == QAccessible::ValueChanged;
+    });
+    ASSERT_NE(joy, Announced.end());
+    EXPECT_EQ(joy->Said, QString::number(p.State().Joy));
+}
+
+// A message or an error box is announced as an alert when it opens, and read with its text: its
+// name is the title, and the text is a label in it.
+TEST_F(ScreenReader, ABoxIsAnnouncedAndReadWithItsText)
+{
+    TTestProgram p(EBoxes::Real);
+    ASSERT_TRUE(p.StartWith("Button1"));
+    p.Restore([](TGameState& s) { s.Money = 0; });
+    p.Files.Path = p.Folder / "missing.gaz";
+    QStringList heard;
+    const auto read = [&](QWidget* box) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+        EXPECT_EQ(accessible->role(), QAccessible::AlertMessage);
+        EXPECT_EQ(accessible->text(QAccessible::Name), "Brisvale");
+        const bool alerted = std::any_of(Announced.begin(), Announced.end(), [&](const TAnnouncement& a) {
+            return a.Type == QAccessible::Alert && a.Object == box->objectName();
+        });
+        EXPECT_TRUE(alerted) << box->objectName().toStdString();
+        for (int i = 0; i < accessible->childCount(); ++i) {
+            QAccessibleInterface* child = accessible->child(i);
+            if (child->role() == QAccessible::StaticText && !child->state().invisible) {
+                heard << child->text(QAccessible::Name);
+            }
+        }
+        ClickButton(box, "OK");
+    };
+    p.Script.Then(read).Then(read);
+    p.Click("Button1");
+    p.Press(Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(heard.size(), 2);
+    EXPECT_EQ(heard[0], "Мало денег!");
+    EXPECT_TRUE(heard[1].startsWith("Cannot open file \"")) << heard[1].toStdString();
+}
+
+} // namespace
+} // namespace brisvale::test

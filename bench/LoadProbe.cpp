@@ -82,7 +82,7 @@ int main(int argc, char* argv[])
     TStillClock day, hunger, boredom;
     TNoDisplay display;
     TNoMessages messages;
-    TLinearRandom random;
+    TLinearRandom random([] { return 0u; }); // no day passes: the generator is never drawn
     TNoEnding ending;
     TGame game({day, hunger, boredom, display, messages, random, ending});
     game.ResetToStart();

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Measures Brisvale against its baselines and prints the table: clock accuracy and the restart
-rules, start-up time and peak memory, and the cost of a game left alone with its clocks running.
+rules, start-up time and peak memory, the cost of a game left alone with its clocks running, and
+what loading a file that is no saved game costs.
 bench/run builds the programs and starts this under xvfb-run; it needs DISPLAY for all but the
 clock figures. Every figure is measured in this run."""
 
@@ -13,6 +14,7 @@ import signal
 import statistics
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
@@ -31,13 +33,14 @@ class Plan:
     startup_runs: int
     idle_runs: int
     idle_seconds: float
+    load_runs: int = 1
     settle_seconds: float = 0.5  # after the dialog is drawn, before its peak memory is read
     idle_lead_seconds: float = 1.5  # after the clocks start, before the idle span begins
 
 
 CLOCK_INTERVALS_MS = (50, 3000)
 FULL = Plan(clock_runs=5, ticks={50: 100, 3000: 100}, rule_unit_ms=200, startup_runs=9,
-            idle_runs=3, idle_seconds=30)
+            idle_runs=3, idle_seconds=30, load_runs=5)
 SHORT = Plan(clock_runs=1, ticks={50: 20, 3000: 3}, rule_unit_ms=100, startup_runs=2,
              idle_runs=1, idle_seconds=5)
 
@@ -377,6 +380,96 @@ def measure_idle(watcher, commands, intervals_ms, log, plan):
 
 
 # ---------------------------------------------------------------------------------------------
+# Loading what is no saved game
+
+MIB = 1 << 20
+LOAD_TIMEOUT_S = 10
+EXAMPLE = b"12\r\n35\r\n640\r\n27\r\n2\r\nx\r\n61\r\n\r\ntrue\r\n"
+
+
+def write_file(path, head, filler, size):
+    """head, then filler bytes up to size in all, a mebibyte at a time."""
+    with open(path, "wb") as f:
+        f.write(head)
+        left = size - len(head)
+        block = filler * MIB
+        while left > 0:
+            f.write(block[:left])
+            left -= len(block)
+
+
+@dataclass
+class Load:
+    ms: list = field(default_factory=list)
+    growth_mib: list = field(default_factory=list)
+    result: str = ""
+    hung: bool = False
+
+
+def measure_loading(load_program, folder, plan):
+    """Each input is loaded by brisvale_bench_load, the Load command with the file chosen; a probe
+    that gives no result within LOAD_TIMEOUT_S is killed and counted as hanging."""
+    line = os.path.join(folder, "line.gaz")
+    write_file(line, b"", b"7", 64 * MIB)
+    nine = os.path.join(folder, "nine.gaz")
+    write_file(nine, EXAMPLE, b"x", len(EXAMPLE) + 200_000_000)
+    idle_pipe = os.path.join(folder, "idle-pipe.gaz")
+    os.mkfifo(idle_pipe)
+    stalled_pipe = os.path.join(folder, "stalled-pipe.gaz")
+    os.mkfifo(stalled_pipe)
+    writer = os.open(stalled_pipe, os.O_RDWR | os.O_NONBLOCK)  # open, and never writes
+    inputs = {
+        "a 64 MiB single line": line,
+        "/dev/zero": "/dev/zero",
+        "/dev/urandom": "/dev/urandom",
+        "9 lines followed by 200 MB": nine,
+        "a named pipe with no writer": idle_pipe,
+        "a named pipe whose writer stalls": stalled_pipe,
+    }
+    results = {}
+    try:
+        for name, path in inputs.items():
+            load = results[name] = Load()
+            for _ in range(plan.load_runs):
+                try:
+                    out = subprocess.run([load_program, path], capture_output=True, text=True,
+                                         check=True, timeout=LOAD_TIMEOUT_S).stdout
+                except subprocess.TimeoutExpired:
+                    load.hung = True
+                    break
+                for words in (text.split(" ", 1) for text in out.splitlines()):
+                    if words[0] == "load":
+                        ms, growth_kib = words[1].split()
+                        load.ms.append(float(ms))
+                        load.growth_mib.append(int(growth_kib) / 1024)
+                    elif words[0] == "result":
+                        load.result = words[1]
+    finally:
+        os.close(writer)
+    return results
+
+
+def load_rows(loads):
+    rows = [Row("Loading a file that is no saved game, through the Load command (no baseline)",
+                heading=True)]
+    for name, load in loads.items():
+        if load.hung:
+            rows += [Row(f"{name}: time to result", f"none in {LOAD_TIMEOUT_S} s", None, "", 0),
+                     Row(f"{name}: peak memory growth")]
+            continue
+        rows += [Row(f"{name}: time to result", median_or_none(load.ms), None, " ms", 2,
+                     Target(500)),
+                 Row(f"{name}: peak memory growth", median_or_none(load.growth_mib), None, " MiB",
+                     2, Target(16))]
+    return rows
+
+
+def load_notes(loads):
+    return ["Results of the loads: " + "; ".join(
+        f"{name}: {'hangs' if load.hung else load.result}" for name, load in loads.items()) + "."]
+
+
+# ---------------------------------------------------------------------------------------------
 # The table
 
 def median_or_none(values):
@@ -528,12 +621,16 @@ def main():
         finally:
             watcher.close()
 
+    print("Measuring loads of files that are no saved game...", file=sys.stderr, flush=True)
+    with tempfile.TemporaryDirectory(dir=os.path.join(args.build_dir, "bench")) as folder:
+        loads = measure_loading(programs["load"], folder, plan)
+
     runs = (f"medians of {plan.clock_runs} clock runs, {plan.startup_runs} start-ups, "
-            f"{plan.idle_runs} idle spans")
+            f"{plan.idle_runs} idle spans, {plan.load_runs} loads")
     print(f"Figures: {runs}; ratio = Brisvale / baseline.\n")
     print(figures.format_table(clock_rows(accuracy, rules, plan) + startup_rows(startup)
-                               + idle_rows(idle, plan)))
-    notes = idle_notes(idle)
+                               + idle_rows(idle, plan) + load_rows(loads)))
+    notes = idle_notes(idle) + load_notes(loads)
     if not has_game:
         notes.append("This build has no game program: its figures are not measured.")
     if "game" not in clocks:

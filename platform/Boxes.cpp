@@ -7,15 +7,89 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QIcon>
+#include <QFontMetrics>
 #include <QMessageBox>
+#include <QScreen>
+
+#include <string_view>
 
 namespace brisvale {
 namespace {
+
+// The longest text the error box shows whole, in characters; a longer one keeps its beginning and
+// its end (where the reason is) around a "…". Every message of an ordinary file is shorter.
+constexpr std::size_t ErrorBoxLongest = 400;
+constexpr std::size_t ErrorBoxHead = 280;
+constexpr std::size_t ErrorBoxTail = ErrorBoxLongest - ErrorBoxHead - 1;
+
+bool StartsCharacter(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; // not a UTF-8 continuation byte
+}
+
+// Where the character after the first `count` begins; npos when the text has no more. Only the
+// bytes up to there are looked at, however long the text.
+std::size_t AfterCharacters(std::string_view text, std::size_t count)
+{
+    std::size_t seen = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (StartsCharacter(text[at]) && seen++ == count) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// Where the last `count` characters begin.
+std::size_t LastCharacters(std::string_view text, std::size_t count)
+{
+    std::size_t at = text.size();
+    for (std::size_t seen = 0; seen < count && at > 0;) {
+        if (StartsCharacter(text[--at])) {
+            ++seen;
+        }
+    }
+    return at;
+}
+
+// Qt's box wraps its text only between words, and for a word wider than the box may be (a long
+// path, a line of digits) it grows to the whole width of a small screen, its frame beyond it. A word
+// wider than half the screen gets invisible break opportunities (zero-width spaces) between its
+// characters so that it wraps like the rest; a text whose words all fit is shown exactly as it is.
+QString WithBreaksInLongWords(const QString& text, const QFontMetrics& metrics, int widest)
+{
+    QString result;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at <= text.size(); ++at) {
+        if (at < text.size() && !text[at].isSpace()) {
+            continue;
+        }
+        const QString word = text.mid(start, at - start);
+        if (metrics.horizontalAdvance(word) > widest) {
+            for (const QChar c : word) {
+                result += c;
+                if (!c.isHighSurrogate()) {
+                    result += QChar(0x200B);
+                }
+            }
+        } else {
+            result += word;
+        }
+        if (at < text.size()) {
+            result += text[at];
+        }
+        start = at + 1;
+    }
+    return result;
+}
 
 // Shows the box application-modally over the window in front and returns when it is closed.
 void ShowStandardBox(QMessageBox::Icon icon, const QString& text, const char* objectName)
 {
     QMessageBox box(icon, QString::fromLatin1(ApplicationTitle), text, QMessageBox::Ok, DialogParent());
+    if (const QScreen* screen = box.screen()) {
+        box.setText(WithBreaksInLongWords(text, box.fontMetrics(), screen->availableGeometry().width() / 2));
+    }
     box.setObjectName(QString::fromLatin1(objectName));
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
@@ -45,13 +119,19 @@ void TModalMessageBox::ShowMessage(const std::string& text)
 
 QString ErrorBoxText(const std::string& message)
 {
-    QString text = ToQString(message);
-    if (!text.isEmpty()) {
-        // Compared by code point, so that a message ending in a Cyrillic letter gets its stop too.
-        const char32_t last = text.toUcs4().back();
-        if (last > U'.') {
-            text += QLatin1Char('.');
-        }
+    // Only the parts shown are converted: a message may hold a whole line of a file.
+    const std::string_view whole = message;
+    QString text;
+    if (AfterCharacters(whole, ErrorBoxLongest) == std::string_view::npos) {
+        text = ToQString(whole);
+    } else {
+        text = ToQString(whole.substr(0, AfterCharacters(whole, ErrorBoxHead))) + QChar(0x2026) +
+               ToQString(whole.substr(LastCharacters(whole, ErrorBoxTail)));
+    }
+    // Compared by code point, so that a message ending in a Cyrillic letter gets its stop too (a
+    // character beyond 16 bits ends in a low surrogate, which sorts after "." as well).
+    if (!text.isEmpty() && text.back() > QLatin1Char('.')) {
+        text += QLatin1Char('.');
     }
     return text;
 }

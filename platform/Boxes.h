@@ -49,6 +49,8 @@ public:
 
 // The text of an error as the box shows it: a full stop is added when the last character sorts
 // after "." ("Cannot open file "x". No such file" gets one; "List index out of bounds (8)" does not).
+// A text of more than 400 characters keeps its first 280 and its last 119 around a "…", so that
+// the box stays on the screen; every ordinary message is shorter and shown whole.
 QString ErrorBoxText(const std::string& message);
 
 // The program's error box: an error icon, the text in plain text and OK.

@@ -6,14 +6,43 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QtGlobal>
+#if QT_CONFIG(settings)
+#include <QSettings>
+#endif
 
 #include <utility>
 
 namespace brisvale {
+namespace {
+
+// Qt's file dialog reads its last folder, history, sidebar and column state from the user's
+// QtProject.conf when it is made, and writes them back when it goes, in a file that every Qt program
+// shares. The game reads no configuration and writes nothing but the saved games, and Qt has no
+// switch for this, so the settings of both scopes are pointed into /dev/null, which is not a folder:
+// nothing can be read from there, nor written (the game has no settings of its own). Done once,
+// before the first dialog is made. On Windows these settings live in the registry, which no path
+// redirects; the game's Windows build has Qt's settings turned off.
+void KeepNoDialogSettings()
+{
+#if QT_CONFIG(settings) && !defined(Q_OS_WIN)
+    [[maybe_unused]] static const bool pointedAway = [] {
+        const QString nowhere = QStringLiteral("/dev/null/brisvale-reads-and-writes-no-settings");
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+            QSettings::setPath(format, QSettings::UserScope, nowhere);
+            QSettings::setPath(format, QSettings::SystemScope, nowhere);
+        }
+        return true;
+    }();
+#endif
+}
+
+} // namespace
 
 TFileDialog::TFileDialog(EPurpose purpose, TFileDialogSettings settings, const TShutdown& shutdown)
     : purpose_(purpose), settings_(std::move(settings)), shutdown_(shutdown)
 {
+    KeepNoDialogSettings();
 }
 
 std::optional<QString> TFileDialog::Execute()
@@ -26,7 +55,10 @@ std::optional<QString> TFileDialog::Execute()
     QFileDialog dialog(DialogParent());
     dialog.setObjectName(settings_.ObjectName);
     dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    // Read-only: F2 (the game's pause key) and Delete inside the dialog would rename or delete the
+    // selected file. It makes no new folder either.
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails |
+                      QFileDialog::ReadOnly);
     dialog.setNameFilter(settings_.FilterName + QStringLiteral(" (") + settings_.FilterPattern +
                          QLatin1Char(')'));
     dialog.setFileMode(QFileDialog::AnyFile);

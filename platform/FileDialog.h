@@ -22,7 +22,8 @@ struct TFileDialogSettings {
 // file last chosen in it during this run.
 //
 // Qt's own dialog is used on every system rather than the native one: the end of the game must be
-// able to close it from inside its loop.
+// able to close it from inside its loop. It reads and writes no settings, and renames, deletes and
+// makes nothing.
 class TFileDialog {
 public:
     enum class EPurpose { Open, Save };

@@ -69,6 +69,11 @@ bool TLineSplitter::Feed(std::string_view bytes)
             EndLine();
             break;
         default:
+            if (current_.size() == MaxSavedLineBytes) {
+                tooLong_ = true;
+                done_ = true;
+                break;
+            }
             current_ += byte;
         }
     }
@@ -124,6 +129,17 @@ std::optional<std::int32_t> ParseInteger(std::string_view text)
     const auto [end, error] = std::from_chars(rest.data(), last, magnitude, base);
     if (error != std::errc{} || end != last) {
         return std::nullopt;
+    }
+    if (base == 16) {
+        if (magnitude > std::numeric_limits<std::uint32_t>::max()) {
+            return std::nullopt;
+        }
+        // The bits as they stand: modulo 2^32, both the pattern and its negation.
+        auto pattern = static_cast<std::uint32_t>(magnitude);
+        if (negative) {
+            pattern = 0u - pattern;
+        }
+        return static_cast<std::int32_t>(pattern);
     }
     constexpr std::uint64_t largest = std::numeric_limits<std::int32_t>::max();
     if (magnitude > largest + (negative ? 1 : 0)) {

@@ -12,10 +12,12 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace brisvale::test {
@@ -38,6 +40,36 @@ TEST(ErrorBoxText, AddsAFullStopWhenTheLastCharacterSortsAfterTheDot)
              Case{"", ""},
          }) {
         EXPECT_EQ(ErrorBoxText(c.message).toStdString(), c.shown) << c.message;
+    }
+}
+
+// Up to 400 characters a text is shown whole; a longer one keeps its first 280 and last 119
+// characters (never half a character) around a "…", and gets its full stop by its real end.
+TEST(ErrorBoxText, ShortensALongTextInTheMiddle)
+{
+    const std::string notInteger = "' is not a valid integer value";
+    std::string cyrillic = "'";
+    for (int i = 0; i < 1000; ++i) {
+        cyrillic += "я";
+    }
+    struct Case { std::string name; std::string message; std::string shown; };
+    const std::vector<Case> cases{
+        {"400 characters", std::string(400, 'x'), std::string(400, 'x') + "."},
+        {"400 Cyrillic letters", std::string(cyrillic, 1, 800), std::string(cyrillic, 1, 800) + "."},
+        {"401 characters", std::string(280, 'a') + "b" + std::string(120, 'c'),
+         std::string(280, 'a') + "…" + std::string(119, 'c') + "."},
+        {"a long Cyrillic line", cyrillic + notInteger,
+         std::string(cyrillic, 0, 1 + 279 * 2) + "…" + std::string(cyrillic, 1, (119 - 30) * 2) + notInteger + "."},
+        {"64 MiB ending in a bracket", std::string(64 << 20, '7') + ")", std::string(280, '7') + "…" +
+                                                                          std::string(118, '7') + ")"},
+        {"ending in a character beyond 16 bits", std::string(500, 'x') + "😀", std::string(280, 'x') + "…" +
+                                                                              std::string(118, 'x') + "😀."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString shown = ErrorBoxText(c.message);
+        EXPECT_EQ(shown.toStdString(), c.shown);
+        EXPECT_FALSE(shown.contains(QChar::ReplacementCharacter));
     }
 }
 
@@ -104,6 +136,34 @@ TEST(Boxes, ShowTheTextInPlainTextUnderTheTitleWithOneOKButton)
         } else {
             messages.ShowMessage("<b>Дворник</b> & Co");
         }
+        EXPECT_TRUE(script.Done());
+    }
+}
+
+// The error box of the longest text it shows, unbroken or in words, fits on the screen with its OK.
+TEST(Boxes, TheErrorBoxOfALongTextFitsOnTheScreen)
+{
+    const std::string path = "/" + std::string(2000, 'd') + "/game.gaz";
+    std::string words;
+    for (int i = 0; i < 400; ++i) {
+        words += "слово ";
+    }
+    for (const std::string& message : {"Cannot open file \"" + path + "\". No such file or directory",
+                                       "'" + words + "' is not a valid integer value"}) {
+        TErrorBox errors;
+        TModalScript script;
+        script.Then([&](QWidget* window) {
+            const QRect screen = window->screen()->availableGeometry();
+            EXPECT_TRUE(screen.contains(window->frameGeometry()))
+                << window->frameGeometry().width() << " x " << window->frameGeometry().height();
+            auto* box = qobject_cast<QMessageBox*>(window);
+            ASSERT_NE(box, nullptr);
+            QAbstractButton* ok = box->buttons().front();
+            EXPECT_TRUE(screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+            EXPECT_TRUE(box->text().contains(QChar(0x2026)));
+            ClickButton(box, "OK");
+        });
+        errors.ShowError(ErrorBoxText(message));
         EXPECT_TRUE(script.Done());
     }
 }

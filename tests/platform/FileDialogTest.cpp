@@ -3,10 +3,12 @@
 #include "platform/FileDialog.h"
 #include "platform/Shutdown.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -109,6 +111,57 @@ TEST_F(FileDialogTest, OffersTheFileLastChosenInIt)
     });
     EXPECT_EQ(open.Execute(), std::nullopt);
     EXPECT_EQ(open.FileName(), chosen);
+}
+
+// F2 (the game's pause key) and Delete, with a file selected in the open dialog, neither rename nor
+// delete it; a question or a rename box would come up here as an unexpected window.
+TEST_F(FileDialogTest, F2AndDeleteChangeNoFile)
+{
+    QFile saved(Path("game.gaz"));
+    ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+    saved.write("saved");
+    saved.close();
+    TFileDialog open = Dialog(EPurpose::Open);
+    Script.Then(Type(Path("game.gaz"))); // so that the next one opens with it selected
+    ASSERT_EQ(open.Execute(), Path("game.gaz"));
+
+    Script.Then([path = Folder.path()](QWidget* window) {
+        struct TClose {
+            QWidget* window;
+            ~TClose() { QTest::keyClick(window, Qt::Key_Escape); } // also after a failed check
+        } close{window};
+        QAbstractItemView* view = nullptr;
+        for (const char* name : {"listView", "treeView"}) { // the list and the detail view
+            auto* candidate = window->findChild<QAbstractItemView*>(QString::fromLatin1(name));
+            if (candidate != nullptr && candidate->isVisible()) {
+                view = candidate;
+            }
+        }
+        ASSERT_NE(view, nullptr);
+        auto* model = qobject_cast<QFileSystemModel*>(view->model());
+        ASSERT_NE(model, nullptr);
+        // The folder is listed by a thread of the model's own; then the player clicks the file.
+        const QString file = QDir(path).filePath(QStringLiteral("game.gaz"));
+        [[maybe_unused]] const bool listed =
+            QTest::qWaitFor([&] { return model->index(file).isValid() && !model->isDir(model->index(file)); }, 5000);
+        ASSERT_TRUE(model->index(file).isValid());
+        view->setCurrentIndex(model->index(file));
+        ASSERT_EQ(view->currentIndex().data().toString(), "game.gaz");
+        // Keys reach the shortcuts only in the active window.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F2);
+        if (auto* editor = view->viewport()->findChild<QLineEdit*>()) {
+            editor->setText(QStringLiteral("renamed.gaz"));
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        QTest::keyClick(view, Qt::Key_Delete);
+    });
+    EXPECT_EQ(open.Execute(), std::nullopt);
+    EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files), QStringList{"game.gaz"});
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), "saved");
 }
 
 // The process's current directory is the same after the dialog as before, whatever happened to

@@ -1,15 +1,62 @@
-// Runs a GoogleTest suite inside a QApplication, on the offscreen platform unless one is chosen.
+// Runs a GoogleTest suite inside a QApplication, on the offscreen platform unless one is chosen, with
+// a fresh HOME of its own, so that no run depends on what an earlier run or the developer's desktop
+// left there.
 #include <QApplication>
 #include <QByteArray>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <stdlib.h>
+
+namespace {
+
+#ifndef _WIN32
+// An empty HOME, with the XDG folders that would lead elsewhere unset; removed at the end.
+class TFreshHome {
+public:
+    TFreshHome()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "brisvale-home-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+            setenv("HOME", pattern.c_str(), 1);
+            for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
+                unsetenv(name);
+            }
+        }
+    }
+    ~TFreshHome()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TFreshHome(const TFreshHome&) = delete;
+    TFreshHome& operator=(const TFreshHome&) = delete;
+
+private:
+    std::filesystem::path path_;
+};
+#endif
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+#ifndef _WIN32
+    const TFreshHome home;
+#endif
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     }
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        ::testing::InitGoogleTest(&argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    return result;
 }

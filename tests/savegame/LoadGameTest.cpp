@@ -4,20 +4,23 @@
 #include "game/Messages.h"
 #include "savegame/Cp1251.h"
 #include "savegame/SaveCommands.h"
+#include "savegame/SaveFormat.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <chrono>
-#include <future>
+#include <cstring>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 namespace brisvale {
 namespace {
@@ -116,6 +119,9 @@ TEST_F(LoadGameTest, ABadFileRaisesItsFirstFailureAndChangesNothing)
         lines.at(index) = std::move(text);
         return FileOf(lines);
     };
+    // The whole file is refused before any line is applied, wherever the long line is.
+    const std::string tooLarge = "Cannot open file \"" + (Folder / "game.gaz").string() + "\". " +
+                                 SystemReason(EFBIG);
     struct Case { std::string name; std::string bytes; std::string message; };
     const std::vector<Case> cases{
         {"empty file", "", "List index out of bounds (0)"},
@@ -128,6 +134,12 @@ TEST_F(LoadGameTest, ABadFileRaisesItsFirstFailureAndChangesNothing)
         {"blanks kept in the message", with(2, " 640 "), "' 640 ' is not a valid integer value"},
         {"Cyrillic in the message", with(4, "два"), "'два' is not a valid integer value"},
         {"joy beyond 32 bits", with(6, "2147483648"), "'2147483648' is not a valid integer value"},
+        {"a number line as long as a line may be", with(2, std::string(MaxSavedLineBytes, '9')),
+         "'" + std::string(MaxSavedLineBytes, '9') + "' is not a valid integer value"},
+        {"a title a byte too long", test::ReadBytes(DataFile("title-too-long.gaz")), tooLarge},
+        {"a megabyte line of digits", std::string(1 << 20, '7'), tooLarge},
+        {"a long tenth line is never read", with(2, "x") + std::string(1 << 20, '7'),
+         "'x' is not a valid integer value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,44 +278,69 @@ TEST_F(LoadGameTest, AnUnreadableFileRaisesCannotOpenWithTheFullPath)
     }
 }
 
-// Reading stops once nine lines are in hand, or at a NUL: a source that sends the nine lines and
-// then more without end still loads, and /dev/zero loads as an empty file.
+// Reading stops once nine lines are in hand, or at a NUL: what follows them is never looked at, be
+// it a tenth line far past the limit or a whole film, and a line may be as long as the limit.
 TEST_F(LoadGameTest, StopsReadingOnceNineLinesAreInHandOrAtANul)
 {
-    using namespace std::chrono_literals;
-    const std::filesystem::path pipe = Folder / "endless.gaz";
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    std::promise<void> loaded;
-    std::future<void> loadedSignal = loaded.get_future();
-    bool gaveUp = false;
-    std::thread sender([&] {
-        // Read and write, so that opening never waits and the reader sees no end while it is open;
-        // not blocking, so that a full pipe never keeps the sender from seeing the signal.
-        const int fd = open(pipe.c_str(), O_RDWR | O_NONBLOCK);
-        const std::string nine = test::ReadBytes(DataFile("example.gaz"));
-        EXPECT_EQ(write(fd, nine.data(), nine.size()), static_cast<ssize_t>(nine.size()));
-        std::string more;
-        for (int i = 0; i < 100; ++i) {
-            more += "more\r\n";
-        }
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (loadedSignal.wait_for(1ms) == std::future_status::timeout) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                gaveUp = true;
-                break;
-            }
-            [[maybe_unused]] const ssize_t ignored = write(fd, more.data(), more.size()); // full: later
-        }
-        close(fd);
-    });
-    EXPECT_NO_THROW(LoadFrom(pipe));
-    loaded.set_value();
-    sender.join();
-    EXPECT_FALSE(gaveUp) << "the load waited for the end of the file";
+    const std::string example = test::ReadBytes(DataFile("example.gaz"));
+    Load(example + std::string(10 * MaxSavedLineBytes, 'x'));
     EXPECT_EQ(SavedFields(H.Game.State()), SavedFields(ExampleGame()));
 
-    EXPECT_EQ(ErrorOf([&] { LoadFrom("/dev/zero"); }), "List index out of bounds (0)");
+    H.Game.Restore(TGameState{});
+    test::WriteBytes(Folder / "huge.gaz", example);
+    std::filesystem::resize_file(Folder / "huge.gaz", 200'000'000); // sparse: costs no disk
+    LoadFrom(Folder / "huge.gaz");
+    EXPECT_EQ(SavedFields(H.Game.State()), SavedFields(ExampleGame()));
+
+    LoadFrom(DataFile("longest-title.gaz")); // 4096 times "а" in Windows-1251
+    std::string longest;
+    for (std::size_t i = 0; i < MaxSavedLineBytes; ++i) {
+        longest += "а";
+    }
+    EXPECT_EQ(H.Game.State().JobTitle, longest);
+
+    EXPECT_EQ(ErrorOf([&] { Load("1\r\n2\0"s + std::string(1 << 20, 'x')); }), "List index out of bounds (2)");
 }
+
+#ifndef _WIN32
+// A named pipe, a socket or a device is refused at once, before anything is read from it, whether
+// anything writes to it or not, also behind a link; nothing changes.
+TEST_F(LoadGameTest, RefusesAnythingButARegularFileAtOnce)
+{
+    const std::filesystem::path idle = Folder / "idle.gaz"; // a named pipe that no one writes to
+    ASSERT_EQ(mkfifo(idle.c_str(), 0600), 0);
+    const std::filesystem::path fed = Folder / "fed.gaz"; // one with a saved game waiting in it
+    ASSERT_EQ(mkfifo(fed.c_str(), 0600), 0);
+    const int writer = open(fed.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    const std::string example = test::ReadBytes(DataFile("example.gaz"));
+    ASSERT_EQ(write(writer, example.data(), example.size()), static_cast<ssize_t>(example.size()));
+
+    const std::filesystem::path socketPath = Folder / "socket.gaz";
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listening, 1), 0);
+
+    const std::filesystem::path link = Folder / "zero.gaz";
+    std::filesystem::create_symlink("/dev/zero", link);
+
+    for (const std::filesystem::path& path : {idle, fed, socketPath, link, std::filesystem::path("/dev/zero"),
+                                              std::filesystem::path("/dev/urandom")}) {
+        SCOPED_TRACE(path.string());
+        const TGameState before = H.Game.State();
+        EXPECT_EQ(ErrorOf([&] { LoadFrom(path); }), "Cannot open file \"" + path.string() + "\". Not a regular file");
+        ExpectUnchanged(before);
+    }
+    char waiting[128];
+    EXPECT_EQ(read(writer, waiting, sizeof waiting), static_cast<ssize_t>(example.size())) << "nothing was read";
+    close(writer);
+    close(listening);
+}
+#endif
 
 } // namespace
 } // namespace brisvale

@@ -1,8 +1,9 @@
 // libFuzzer target for loading a saved game: every input is written to a file and loaded into a game.
 // Either the load succeeds, with satiety and joy within 0..100 and a game that saves and loads back
 // to itself, or it raises one of the format's two messages and the game is exactly as it was. The
-// file is always there, so "Cannot open file" never has cause to come. Reading the file in chunks
-// must also agree with splitting the same bytes in memory.
+// file is always there, so "Cannot open file" comes only for a line past the limit ("File too
+// large"), exactly when splitting the same bytes in memory finds one. Reading the file in chunks
+// must also agree with that splitting.
 #include "GameHarness.h"
 #include "SaveTestSupport.h"
 #include "savegame/SaveCommands.h"
@@ -53,13 +54,20 @@ void Check(std::string_view bytes)
     h.Log.clear();
     const TGameState before = h.Game.State();
 
-    if (ReadSaveFile(*chooser.Path) != SplitSavedLines(bytes)) {
+    TLineSplitter inMemory;
+    inMemory.Feed(bytes);
+    inMemory.Finish();
+    const std::string tooLarge = "Cannot open file \"" + chooser.Path->string() + "\". File too large";
+    if (!inMemory.TooLong() && ReadSaveFile(*chooser.Path) != inMemory.Lines()) {
         Fail("the file reader and the splitter disagree");
     }
     try {
         LoadGame(h.Game, chooser);
+        if (inMemory.TooLong()) {
+            Fail("a line past the limit was loaded");
+        }
     } catch (const EGameError& error) {
-        if (!IsFormatMessage(error.what())) {
+        if (inMemory.TooLong() ? error.what() != tooLarge : !IsFormatMessage(error.what())) {
             Fail("unexpected message:", error.what());
         }
         if (SavedFields(h.Game.State()) != SavedFields(before) ||

@@ -68,8 +68,46 @@ TEST(LineSplitter, SaysWhenItHasReadEnough)
     EXPECT_EQ(nul.Lines(), (TLines{"1", "2"}));
 }
 
+// A line may be as long as the limit, line end not counted; one byte more stops the splitting there
+// and marks the input as too long, also when it comes a byte at a time or is the last of nine.
+TEST(LineSplitter, StopsAtTheFirstLineLongerThanTheLimit)
+{
+    const std::string longest(MaxSavedLineBytes, 'x');
+    struct Case { std::string name; std::string bytes; bool tooLong; };
+    const std::vector<Case> cases{
+        {"longest line, then more", longest + "\r\n" + longest + "\r\n", false},
+        {"longest line at the end of the file", "1\r\n" + longest, false},
+        {"a byte too long", "1\r\n" + longest + "x\r\n3\r\n", true},
+        {"too long without a line end", longest + "xxxxxx", true},
+        {"ninth line too long", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n" + longest + "x", true},
+        {"tenth line is never looked at", "1\n2\n3\n4\n5\n6\n7\n8\n9\n" + longest + "xx", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TLineSplitter atOnce;
+        atOnce.Feed(c.bytes);
+        atOnce.Finish();
+        EXPECT_EQ(atOnce.TooLong(), c.tooLong);
+
+        TLineSplitter byByte;
+        std::size_t fed = 0;
+        while (fed < c.bytes.size() && !byByte.Feed(std::string_view(&c.bytes[fed], 1))) {
+            ++fed;
+        }
+        EXPECT_EQ(byByte.TooLong(), c.tooLong);
+        if (c.tooLong) {
+            EXPECT_TRUE(byByte.Done());
+            EXPECT_EQ(c.bytes[fed], 'x') << "stopped at byte " << fed; // the first byte past the limit
+        }
+        for (const std::string& line : atOnce.Lines()) {
+            EXPECT_LE(line.size(), MaxSavedLineBytes);
+        }
+    }
+}
+
 // The platform's conversion: leading blanks, a sign, decimal or hexadecimal after $ or 0x/0X, within
-// the 32-bit range; anything else is not an integer.
+// the 32-bit range; hexadecimal is a 32-bit pattern, negated by a minus; anything else is not an
+// integer.
 TEST(ParseInteger, ReadsWhatThePlatformConversionReads)
 {
     struct Case { std::string text; std::optional<std::int32_t> value; };
@@ -79,13 +117,16 @@ TEST(ParseInteger, ReadsWhatThePlatformConversionReads)
         {"$0000000000FF", 255},
         {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
         {"$7FFFFFFF", 2147483647}, {"-$80000000", -2147483647 - 1},
+        {"$FFFFFFFF", -1}, {"$80000000", -2147483647 - 1}, {"0xffffffff", -1}, {"$80000001", -2147483647},
+        {"-$FFFFFFFF", 1}, {"-$1", -1}, {"  $0FFFFFFFF", -1}, {"+0XFFFFFFFE", -2},
         {"", std::nullopt}, {"   ", std::nullopt}, {"12 ", std::nullopt}, {"1 2", std::nullopt},
         {"- 7", std::nullopt}, {"\t7", std::nullopt}, {"abc", std::nullopt}, {"1e3", std::nullopt},
         {"--7", std::nullopt}, {"+-7", std::nullopt}, {"-", std::nullopt}, {"$", std::nullopt},
         {"0x", std::nullopt}, {"$G", std::nullopt}, {"0x-1", std::nullopt}, {"$$1", std::nullopt},
         {"0x0x1", std::nullopt}, {"x1F", std::nullopt}, {"1F", std::nullopt}, {"12.0", std::nullopt},
-        {"2147483648", std::nullopt}, {"-2147483649", std::nullopt}, {"$80000000", std::nullopt},
-        {"$FFFFFFFF", std::nullopt}, {"99999999999999999999999", std::nullopt},
+        {"2147483648", std::nullopt}, {"-2147483649", std::nullopt}, {"4294967295", std::nullopt},
+        {"$100000000", std::nullopt}, {"-$100000000", std::nullopt}, {"$FFFFFFFFF", std::nullopt},
+        {"0x1FFFFFFFFFFFFFFFF", std::nullopt}, {"99999999999999999999999", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseInteger(c.text), c.value) << "'" << c.text << "'";

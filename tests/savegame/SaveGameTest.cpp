@@ -10,9 +10,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#ifndef _WIN32
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace brisvale {
 namespace {
@@ -62,6 +72,45 @@ private:
     void (*oldHandler_)(int) = nullptr;
     bool set_ = false;
 };
+
+#ifndef _WIN32
+// Runs the command as a user whom permissions bind: here when the tests do not run as root, else in
+// a child process that has become "nobody", which sends back its answer through a pipe. Nothing
+// when there is no such user.
+std::optional<std::string> AsUnprivilegedUser(const std::function<std::string()>& command)
+{
+    if (geteuid() != 0) {
+        return command();
+    }
+    const passwd* nobody = getpwnam("nobody");
+    int channel[2];
+    if (nobody == nullptr || pipe(channel) != 0) {
+        return std::nullopt;
+    }
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        std::string answer = "(could not become nobody)";
+        if (setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(uid) == 0) {
+            answer = command();
+        }
+        [[maybe_unused]] const ssize_t sent = write(channel[1], answer.data(), answer.size());
+        _exit(0);
+    }
+    close(channel[1]);
+    std::string answer;
+    char buffer[512];
+    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;) {
+        answer.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return answer;
+}
+#endif
 
 class SaveGameTest : public ::testing::Test {
 protected:
@@ -212,6 +261,72 @@ TEST_F(SaveGameTest, AFailedWriteLeavesTheEarlierFileWhole)
     EXPECT_EQ(ReadBytes(path), ReadBytes(DataFile("example.gaz")));
     EXPECT_EQ(NamesIn(Folder.Path()), std::vector<std::string>{"game.gaz"});
 }
+
+#ifndef _WIN32
+// As a player bound by permissions: a read-only file is not replaced and the system's reason is
+// given with the path once; a file the player may write in a folder that he may not is written in
+// place; a new file in that folder cannot be made. No failure leaves a file behind.
+TEST_F(SaveGameTest, PermissionsGiveTheSystemsReasonOrAWriteInPlace)
+{
+    const std::string earlier = "earlier";
+    const std::string example = ReadBytes(DataFile("example.gaz"));
+    const std::string denied = std::generic_category().message(EACCES);
+    H.Game.Restore(ExampleGame());
+    struct Case {
+        std::string name;
+        std::filesystem::perms folder;
+        std::optional<std::filesystem::perms> file; // none: no earlier file
+        std::string message;
+        std::string after; // the file's bytes afterwards; "" when there is none
+    };
+    using std::filesystem::perms;
+    const perms all = perms::all;
+    const perms readOnly = perms::owner_read | perms::group_read | perms::others_read;
+    const perms closed = perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+                         perms::others_exec;
+    const std::filesystem::path path = Folder / "game.gaz";
+    const std::vector<Case> cases{
+        {"a read-only file", all, readOnly, "Cannot create file \"" + path.string() + "\". " + denied, earlier},
+        {"a writable file in a closed folder", closed, all, "", example},
+        {"a new file in a closed folder", closed, std::nullopt,
+         "Cannot create file \"" + path.string() + "\". " + denied, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::permissions(Folder.Path(), perms::owner_all);
+        std::filesystem::remove(path);
+        if (c.file) {
+            WriteBytes(path, earlier);
+            std::filesystem::permissions(path, *c.file);
+        }
+        // The folder closed also to its owner, who is the player when the tests do not run as root.
+        std::filesystem::permissions(Folder.Path(), geteuid() == 0 ? c.folder : c.folder & ~perms::owner_write);
+        Chooser.Path = path;
+        const std::optional<std::string> message = AsUnprivilegedUser([this] { return ErrorOfSave(); });
+        std::filesystem::permissions(Folder.Path(), perms::owner_all);
+        if (!message) {
+            GTEST_SKIP() << "no unprivileged user \"nobody\" to save as";
+        }
+        EXPECT_EQ(*message, c.message);
+        EXPECT_EQ(NamesIn(Folder.Path()), c.after.empty() ? std::vector<std::string>{}
+                                                            : std::vector<std::string>{"game.gaz"});
+        if (!c.after.empty()) {
+            EXPECT_EQ(ReadBytes(path), c.after);
+        }
+    }
+}
+
+// What is there but is not a plain file (here a named pipe) is neither replaced nor written to.
+TEST_F(SaveGameTest, ANamedPipeIsNeitherReplacedNorWrittenTo)
+{
+    const std::filesystem::path pipe = Folder / "pipe.gaz";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    Chooser.Path = pipe;
+    EXPECT_EQ(ErrorOfSave(), "Cannot create file \"" + pipe.string() + "\". Not a regular file");
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_EQ(NamesIn(Folder.Path()), std::vector<std::string>{"pipe.gaz"});
+}
+#endif
 
 } // namespace
 } // namespace brisvale

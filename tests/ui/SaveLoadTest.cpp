@@ -1,10 +1,16 @@
 // Saving and loading through the window's commands, with the real file dialogs too, and the error
 // box for a file that cannot be read.
 #include "UiTestSupport.h"
+#include "savegame/SaveFormat.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace brisvale::test {
 namespace {
@@ -117,6 +123,50 @@ TEST(SaveLoad, TheRealErrorBoxShowsAMissingFile)
     EXPECT_TRUE(p.Script.Done());
     EXPECT_FALSE(p.Form1().Ended());
 }
+
+#ifndef _WIN32
+// Through the Load command and the real error box: a long line, a line past the limit, /dev/zero
+// and a named pipe that no one writes to each give their error at once, the long text shortened
+// in a box that stays on the screen, and the game goes on unchanged.
+TEST(SaveLoad, AFileThatIsNoSavedGameGivesItsErrorBoxAtOnce)
+{
+    TTestProgram p(EBoxes::Real);
+    ASSERT_TRUE(p.StartWith("Button1"));
+    const std::string digits(MaxSavedLineBytes, '7');
+    const std::filesystem::path longLine = p.Folder / "long.gaz";
+    WriteBytes(longLine, "1\r\n2\r\nx" + digits.substr(1) + "\r\n4\r\n5\r\nt\r\n7\r\n\r\ntrue\r\n");
+    const std::filesystem::path tooLong = p.Folder / "too-long.gaz";
+    WriteBytes(tooLong, digits + digits);
+    const std::filesystem::path pipe = p.Folder / "pipe.gaz";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    struct Case { std::filesystem::path path; std::string shown; };
+    const std::vector<Case> cases{
+        {longLine, "'x" + std::string(278, '7') + "…" + std::string(89, '7') + "' is not a valid integer value."},
+        {tooLong, "Cannot open file \"" + tooLong.string() + "\". File too large."},
+        {"/dev/zero", "Cannot open file \"/dev/zero\". Not a regular file."},
+        {pipe, "Cannot open file \"" + pipe.string() + "\". Not a regular file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        p.Files.Path = c.path;
+        p.Script.Then([&](QWidget* window) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->icon(), QMessageBox::Critical);
+            QString shown = box->text();
+            shown.remove(QChar(0x200B)); // the break opportunities in a word too wide for the box
+            EXPECT_EQ(shown.toStdString(), c.shown);
+            EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()));
+            ClickButton(box, "OK");
+        });
+        p.Press(Qt::Key_L, Qt::ControlModifier);
+        EXPECT_TRUE(p.Script.Done());
+        EXPECT_EQ(p.Text("Label2"), "1");
+        EXPECT_EQ(p.Text("Label6"), "1000");
+        EXPECT_TRUE(p.ClocksRunning());
+    }
+}
+#endif
 
 } // namespace
 } // namespace brisvale::test

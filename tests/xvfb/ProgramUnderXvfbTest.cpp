@@ -11,6 +11,7 @@
 #include "ui/Unit1.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenuBar>
@@ -123,6 +124,11 @@ struct ProgramUnderXvfb : ::testing::Test {
         // Qt's file dialogs follow the desktop's language; the titles looked for here are English.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("LANGUAGE"));
+        // A fresh HOME for each run, so that nothing an earlier run left there can change this one.
+        environment.insert(QStringLiteral("HOME"), Home.path());
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
+            environment.remove(QString::fromLatin1(name));
+        }
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         Program.setProcessEnvironment(environment);
         Program.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -145,6 +151,21 @@ struct ProgramUnderXvfb : ::testing::Test {
     }
     std::optional<QString> Dialog() { return WaitForWindow("Условия победы :", QSize(138, 169)); }
 
+    // Every file under the program's HOME but the font cache, which the system's font library keeps.
+    QStringList FilesInHome() const
+    {
+        QStringList files;
+        QDirIterator it(Home.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = QDir(Home.path()).relativeFilePath(it.next());
+            if (!file.startsWith(QStringLiteral(".cache/fontconfig/"))) {
+                files << file;
+            }
+        }
+        return files;
+    }
+
+    QTemporaryDir Home;
     QTemporaryDir Folder;
     QProcess Program;
 };
@@ -176,7 +197,7 @@ TEST_F(ProgramUnderXvfb, ExitInTheFirstWindowEndsTheProgram)
 }
 
 // A death while a message box lies over the save dialog ends the program as soon as its message
-// is closed: no further message, status 0, and nothing saved.
+// is closed: no further message, status 0, and nothing saved, not even the dialogs' settings.
 TEST_F(ProgramUnderXvfb, ADeathOverTheSaveDialogEndsTheProgramAtOnce)
 {
     TGameState dying;
@@ -206,6 +227,7 @@ TEST_F(ProgramUnderXvfb, ADeathOverTheSaveDialogEndsTheProgramAtOnce)
     Key("Return");
     ExpectEndedNormally(3000);
     EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files), QStringList{"dying.gaz"});
+    EXPECT_EQ(FilesInHome(), QStringList{});
 }
 
 } // namespace

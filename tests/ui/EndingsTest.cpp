@@ -15,7 +15,7 @@ TEST(ProgramEndings, ADeathOrVictoryWhileAMessageIsOpenEndsTheProgram)
     for (const Case c : {Case{"Button3", 1000, "Ваш персонаж умер от голода!!!"},
                          Case{"Button1", 9950, "Победа!"}}) {
         TTestProgram p;
-        ASSERT_TRUE(p.StartWith(c.condition));
+        ASSERT_TRUE(p.StartFromDialog(c.condition));
         p.Restore([](TGameState& s) { s.Knowledge = 0; });
         TGameState money = p.State();
         money.Money = c.money;
@@ -25,7 +25,7 @@ TEST(ProgramEndings, ADeathOrVictoryWhileAMessageIsOpenEndsTheProgram)
                 p.Time.AdvanceBy(60000); // the box stays open for a minute of play
             }
         };
-        p.Click("Button3");
+        p.ClickInMainWindow("Button3");
         EXPECT_EQ(p.Messages.Shown, (std::vector<std::string>{"Мало знаний!", c.last})) << c.last;
         EXPECT_TRUE(p.Form1().Ended());
         EXPECT_FALSE(p.Form1().isVisible());
@@ -38,7 +38,7 @@ TEST(ProgramEndings, ADeathOrVictoryWhileAMessageIsOpenEndsTheProgram)
 TEST(ProgramEndings, ADeathInStackedRealBoxesClosesThemAll)
 {
     TTestProgram p(EBoxes::Real, EDialogs::Real);
-    ASSERT_TRUE(p.StartWith("Button1"));
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
     p.Random.Script = {8}; // the first day brings the lottery
     p.Script
         .Then([&](QWidget*) { p.Time.AdvanceBy(OneDay); }) // in the save dialog: a day passes
@@ -59,11 +59,11 @@ TEST(ProgramEndings, ADeathInStackedRealBoxesClosesThemAll)
 TEST(ProgramEndings, NothingRunsAfterTheEnd)
 {
     TTestProgram p(EBoxes::Real);
-    ASSERT_TRUE(p.StartWith("Button1"));
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
     p.Press(Qt::Key_C, Qt::ControlModifier);
     ASSERT_TRUE(p.Form1().Ended());
     p.Restore([](TGameState& s) { s.Money = 0; }); // ignored too: the game has ended
-    p.Click("Button1");
+    p.ClickInMainWindow("Button1");
     p.Press(Qt::Key_F1);
     p.Press(Qt::Key_L, Qt::ControlModifier);
     p.Time.AdvanceBy(120000);
@@ -77,7 +77,7 @@ TEST(ProgramEndings, NothingRunsAfterTheEnd)
 TEST(ProgramEndings, TheCloseBoxIsTheExitCommand)
 {
     TTestProgram p;
-    ASSERT_TRUE(p.StartWith("Button1"));
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
     EXPECT_TRUE(p.Form1().close());
     EXPECT_TRUE(p.Form1().Ended());
     EXPECT_TRUE(p.ClocksStopped());

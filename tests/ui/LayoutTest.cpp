@@ -94,7 +94,7 @@ void ExpectFont(const QWidget* window)
 }
 
 struct Layout : ::testing::Test {
-    Layout() { EXPECT_TRUE(Program.StartWith("Button1")); }
+    Layout() { EXPECT_TRUE(Program.StartFromDialog("Button1")); }
     TTestProgram Program;
 };
 

@@ -20,12 +20,12 @@ TEST(MainWindow, ShowsWhatEachPurchaseChanged)
                          Case{"Button6", "Gauge2", "70%", "4900"}, Case{"Button7", "Gauge2", "90%", "4850"},
                          Case{"Button11", "Gauge2", "100%", "4750"}}) {
         TTestProgram p;
-        ASSERT_TRUE(p.StartWith("Button1"));
+        ASSERT_TRUE(p.StartFromDialog("Button1"));
         p.Restore([](TGameState& s) {
             s.Money = 5000;
             s.Joy = 40;
         });
-        p.Click(c.button);
+        p.ClickInMainWindow(c.button);
         const QString shown = std::string_view(c.display).starts_with("Gauge") ? p.GaugeText(c.display)
                                                                                : p.Text(c.display);
         EXPECT_EQ(shown, c.shown) << c.button;
@@ -40,12 +40,12 @@ TEST(MainWindow, DisablesExactlyTheOfferThatWasTaken)
     const char* offers[] = {"Button10", "Button3", "Button4", "Button5", "Button12"};
     for (std::size_t taken = 0; taken < std::size(offers); ++taken) {
         TTestProgram p;
-        ASSERT_TRUE(p.StartWith("Button1"));
+        ASSERT_TRUE(p.StartFromDialog("Button1"));
         p.Restore([](TGameState& s) {
             s.Money = 2000;
             s.Knowledge = 70;
         });
-        p.Click(offers[taken]);
+        p.ClickInMainWindow(offers[taken]);
         for (std::size_t i = 0; i < std::size(offers); ++i) {
             EXPECT_EQ(p.Control<QPushButton>(offers[i])->isEnabled(), i != taken)
                 << offers[i] << " after " << offers[taken];
@@ -65,13 +65,13 @@ TEST(MainWindow, DisablesExactlyTheOfferThatWasTaken)
 TEST(MainWindow, ARefusalShowsItsMessageAndChangesNothing)
 {
     TTestProgram p;
-    ASSERT_TRUE(p.StartWith("Button1"));
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
     p.Restore([](TGameState& s) {
         s.Money = 49;
         s.Knowledge = 19;
     });
-    p.Click("Button1");
-    p.Click("Button3");
+    p.ClickInMainWindow("Button1");
+    p.ClickInMainWindow("Button3");
     EXPECT_EQ(p.Messages.Shown, (std::vector<std::string>{"Мало денег!", "Мало знаний!"}));
     EXPECT_EQ(p.Text("Label6"), "49");
     EXPECT_EQ(p.GaugeText("Gauge1"), "10%");
@@ -83,7 +83,7 @@ TEST(MainWindow, ARefusalShowsItsMessageAndChangesNothing)
 TEST(MainWindow, ShowsTheClocksWork)
 {
     TTestProgram p;
-    ASSERT_TRUE(p.StartWith("Button1"));
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
     p.Time.AdvanceBy(OneDay);
     EXPECT_EQ(p.Text("Label2"), "2");
     EXPECT_EQ(p.Text("Label6"), "1050");
@@ -95,7 +95,7 @@ TEST(MainWindow, ShowsTheClocksWork)
 TEST(MainWindow, OnlyTheJobOffersHaveHints)
 {
     TTestProgram p;
-    ASSERT_TRUE(p.StartWith("Button1"));
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
     const std::pair<const char*, std::int32_t> offers[] = {
         {"Button3", 2}, {"Button4", 3}, {"Button5", 4}, {"Button12", 5}};
     for (const auto& [button, rung] : offers) {
@@ -116,7 +116,7 @@ TEST(MainWindow, OnlyTheJobOffersHaveHints)
 TEST(MainWindow, EachShortcutRunsItsCommand)
 {
     TTestProgram p;
-    ASSERT_TRUE(p.StartWith("Button1"));
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
 
     p.Script.Then([](QWidget* form2) { ClickButton(form2, "Button2"); });
     p.Press(Qt::Key_N, Qt::ControlModifier);
@@ -150,7 +150,7 @@ TEST(MainWindow, EachShortcutRunsItsCommand)
 TEST(MainWindow, HasTheGameAndHelpMenus)
 {
     TTestProgram p;
-    ASSERT_TRUE(p.StartWith("Button1"));
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
     struct Item { const char* name; const char* caption; const char* shortcut; };
     for (const Item item : {Item{"N2", "Новая...", "Ctrl+N"}, Item{"N3", "Загрузить...", "Ctrl+L"},
                             Item{"N4", "Сохранить...", "Ctrl+S"}, Item{"N6", "Пауза", "F2"},
@@ -172,7 +172,7 @@ TEST(MainWindow, HasTheGameAndHelpMenus)
 TEST(MainWindow, ShowsTextsFromAFileVerbatim)
 {
     TTestProgram p;
-    ASSERT_TRUE(p.StartWith("Button1"));
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
     p.Restore([](TGameState& s) {
         s.JobTitle = "<b>Босс</b> & Co";
         s.VictoryCondition = "<i>всё</i> &x";
@@ -189,7 +189,7 @@ TEST(MainWindow, ShowsTextsFromAFileVerbatim)
 TEST(MainWindow, EveryControlIsReachableByTheKeyboard)
 {
     TTestProgram p;
-    ASSERT_TRUE(p.StartWith("Button1"));
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
     const QStringList expected{"Button1", "Button2", "Button10", "Button3", "Button4",
                                "Button5", "Button12", "Button6", "Button7", "Button11"};
     QApplication::setActiveWindow(&p.Form1());
@@ -219,7 +219,7 @@ TEST(MainWindow, EnterAndKeypadEnterPressTheFocusedButtonOnceAsSpaceDoes)
                          Case{"Enter", Qt::Key_Return, Qt::NoModifier},
                          Case{"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}}) {
         TTestProgram p;
-        ASSERT_TRUE(p.StartWith("Button1"));
+        ASSERT_TRUE(p.StartFromDialog("Button1"));
         auto* food = p.Control<QPushButton>("Button1");
         QApplication::setActiveWindow(&p.Form1());
         food->setFocus();
@@ -248,7 +248,7 @@ TEST(MainWindow, EnterAndKeypadEnterPressTheFocusedButtonOnceAsSpaceDoes)
 TEST(MainWindow, EnterDoesNothingOnADisabledButtonOrWithoutAFocusedOne)
 {
     TTestProgram p;
-    ASSERT_TRUE(p.StartWith("Button1"));
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
     p.Restore([](TGameState& s) {
         s.Money = 5000;
         s.HasPC = true;
@@ -273,7 +273,7 @@ TEST(MainWindow, EnterDoesNothingOnADisabledButtonOrWithoutAFocusedOne)
 TEST(MainWindow, TakesTheKeyboardAgainAfterEachModalWindowCloses)
 {
     TTestProgram p(EBoxes::Real, EDialogs::Real);
-    ASSERT_TRUE(p.StartWith("Button1"));
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
     const auto keyboardIsBack = [&] {
         return QTest::qWaitFor([&] { return QApplication::activeWindow() == &p.Form1(); }, 2000);
     };
@@ -290,7 +290,7 @@ TEST(MainWindow, TakesTheKeyboardAgainAfterEachModalWindowCloses)
         {"message box", [&] {
             p.Script.Then(ok);
             p.Restore([](TGameState& s) { s.Money = 0; });
-            p.Click("Button1");
+            p.ClickInMainWindow("Button1");
         }},
         {"error box", [&] {
             p.Script.Then([&](QWidget* open) {
@@ -323,7 +323,7 @@ TEST(MainWindow, TakesTheKeyboardAgainAfterEachModalWindowCloses)
     // A death in a message box: the box closes with the game, and nothing takes the keyboard.
     p.Script.Then([&](QWidget*) { p.Time.AdvanceBy(60000); }).Then(ok);
     p.Restore([](TGameState& s) { s.Money = 0; });
-    p.Click("Button1");
+    p.ClickInMainWindow("Button1");
     QApplication::processEvents();
     EXPECT_TRUE(p.Form1().Ended());
     EXPECT_FALSE(p.Form1().isVisible());
@@ -335,7 +335,7 @@ TEST(MainWindow, TakesTheKeyboardAgainAfterEachModalWindowCloses)
 TEST(AboutBox, NamesTheGameAndItsMakers)
 {
     TTestProgram p;
-    ASSERT_TRUE(p.StartWith("Button1"));
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
     TAboutBox& about = p.Program.AboutBox();
     const auto text = [&](const char* name) {
         return about.findChild<QLabel*>(QString::fromLatin1(name))->text();

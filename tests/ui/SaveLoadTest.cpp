@@ -32,17 +32,17 @@ TModalScript::TAction Choose(const std::filesystem::path& file)
 TEST(SaveLoad, ALoadedGameComesBackInEveryDisplay)
 {
     TTestProgram p;
-    ASSERT_TRUE(p.StartWith("Button1"));
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
     p.Restore([](TGameState& s) {
         s.Knowledge = 25;
         s.Money = 3000;
     });
-    p.Click("Button10");
+    p.ClickInMainWindow("Button10");
     p.Files.Path = p.Folder / "game.gaz";
     p.Press(Qt::Key_S, Qt::ControlModifier);
 
-    p.Click("Button3"); // the salesman's offer, taken after the save
-    p.Click("Button1");
+    p.ClickInMainWindow("Button3"); // the salesman's offer, taken after the save
+    p.ClickInMainWindow("Button1");
     p.Time.AdvanceBy(OneDay);
     p.Press(Qt::Key_L, Qt::ControlModifier);
 
@@ -62,7 +62,7 @@ TEST(SaveLoad, ALoadedGameComesBackInEveryDisplay)
 TEST(SaveLoad, GoesThroughTheRealFileDialogs)
 {
     TTestProgram p(EBoxes::Fake, EDialogs::Real);
-    ASSERT_TRUE(p.StartWith("Button2"));
+    ASSERT_TRUE(p.StartFromDialog("Button2"));
     p.Restore([](TGameState& s) { s.Day = 42; });
     p.Script.Then(Choose(p.Folder / "mine"));
     p.Press(Qt::Key_S, Qt::ControlModifier);
@@ -91,7 +91,7 @@ TEST(SaveLoad, AFileThatCannotBeUsedIsReportedAndTheGameGoesOn)
     for (const Case c : {Case{Qt::Key_L, "missing.gaz", "Cannot open file \""},
                          Case{Qt::Key_S, "no-such-folder/x.gaz", "Cannot create file \""}}) {
         TTestProgram p;
-        ASSERT_TRUE(p.StartWith("Button1"));
+        ASSERT_TRUE(p.StartFromDialog("Button1"));
         p.Files.Path = p.Folder / c.file;
         p.Press(c.key, Qt::ControlModifier);
         ASSERT_EQ(p.Errors.Shown.size(), 1u) << c.file;
@@ -108,7 +108,7 @@ TEST(SaveLoad, AFileThatCannotBeUsedIsReportedAndTheGameGoesOn)
 TEST(SaveLoad, TheRealErrorBoxShowsAMissingFile)
 {
     TTestProgram p(EBoxes::Real);
-    ASSERT_TRUE(p.StartWith("Button1"));
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
     const std::filesystem::path missing = p.Folder / "missing.gaz";
     p.Files.Path = missing;
     p.Script.Then([&](QWidget* window) {
@@ -131,7 +131,7 @@ TEST(SaveLoad, TheRealErrorBoxShowsAMissingFile)
 TEST(SaveLoad, AFileThatIsNoSavedGameGivesItsErrorBoxAtOnce)
 {
     TTestProgram p(EBoxes::Real);
-    ASSERT_TRUE(p.StartWith("Button1"));
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
     const std::string digits(MaxSavedLineBytes, '7');
     const std::filesystem::path longLine = p.Folder / "long.gaz";
     WriteBytes(longLine, "1\r\n2\r\nx" + digits.substr(1) + "\r\n4\r\n5\r\nt\r\n7\r\n\r\ntrue\r\n");

@@ -84,7 +84,7 @@ std::map<std::string, QString> NamesAnnounced()
 TEST_F(ScreenReader, EachValueIsReadWithItsCaption)
 {
     TTestProgram p;
-    ASSERT_TRUE(p.StartWith("Button1"));
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
     const std::pair<const char*, const char*> named[] = {
         {"Label1", "День : "}, {"Label2", "День : 1"}, {"Gauge1", "Сытость"}, {"Gauge2", "Радость"},
         {"Label5", "Деньги : "}, {"Label6", "Деньги : 1000"}, {"Label8", "Знания : 3"},
@@ -108,7 +108,7 @@ TEST_F(ScreenReader, EachValueIsReadWithItsCaption)
 TEST_F(ScreenReader, AnEmptyConditionIsReadAsItsCaptionAlone)
 {
     TTestProgram p;
-    ASSERT_TRUE(p.StartWith("Загрузить игру..."));
+    ASSERT_TRUE(p.StartFromDialog("Загрузить игру..."));
     EXPECT_EQ(NameOf(p.Control("Label14")), "Условие победы :");
 }
 
@@ -118,7 +118,7 @@ TEST_F(ScreenReader, AnEmptyConditionIsReadAsItsCaptionAlone)
 TEST_F(ScreenReader, EachChangeOfAValueIsAnnounced)
 {
     TTestProgram p;
-    ASSERT_TRUE(p.StartWith("Button1"));
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
     p.Files.Path = DataFile("example.gaz");
     struct Step {
         const char* what;
@@ -126,8 +126,8 @@ TEST_F(ScreenReader, EachChangeOfAValueIsAnnounced)
         std::map<std::string, QString> announced;
     };
     const Step steps[] = {
-        {"food", [&] { p.Click("Button1"); }, {{"Label6", "Деньги : 950"}}},
-        {"books", [&] { p.Click("Button2"); }, {{"Label6", "Деньги : 850"}, {"Label8", "Знания : 4"}}},
+        {"food", [&] { p.ClickInMainWindow("Button1"); }, {{"Label6", "Деньги : 950"}}},
+        {"books", [&] { p.ClickInMainWindow("Button2"); }, {{"Label6", "Деньги : 850"}, {"Label8", "Знания : 4"}}},
         {"a day", [&] { p.Time.AdvanceBy(OneDay); },
          {{"Label2", "День : 2"}, {"Label6", "Деньги : 900"}}},
         {"a new game", [&] {
@@ -152,7 +152,7 @@ TEST_F(ScreenReader, EachChangeOfAValueIsAnnounced)
 
     p.Restore([](TGameState& s) { s.Money = 1000; });
     Announced.clear();
-    p.Click("Button6"); // the cinema: joy up by 30
+    p.ClickInMainWindow("Button6"); // the cinema: joy up by 30
     const auto joy = std::find_if(Announced.begin(), Announced.end(), [](const TAnnouncement& a) {
         return a.Object == "Gauge2" && a.Type == QAccessible::ValueChanged;
     });
@@ -165,7 +165,7 @@ TEST_F(ScreenReader, EachChangeOfAValueIsAnnounced)
 TEST_F(ScreenReader, ABoxIsAnnouncedAndReadWithItsText)
 {
     TTestProgram p(EBoxes::Real);
-    ASSERT_TRUE(p.StartWith("Button1"));
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
     p.Restore([](TGameState& s) { s.Money = 0; });
     p.Files.Path = p.Folder / "missing.gaz";
     QStringList heard;
@@ -186,7 +186,7 @@ TEST_F(ScreenReader, ABoxIsAnnouncedAndReadWithItsText)
         ClickButton(box, "OK");
     };
     p.Script.Then(read).Then(read);
-    p.Click("Button1");
+    p.ClickInMainWindow("Button1");
     p.Press(Qt::Key_L, Qt::ControlModifier);
     ASSERT_EQ(heard.size(), 2);
     EXPECT_EQ(heard[0], "Мало денег!");

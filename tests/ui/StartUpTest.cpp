@@ -65,7 +65,7 @@ TEST(StartUp, TheClocksRunFromTheMomentTheDialogCloses)
 {
     TTestProgram p;
     p.Time.AdvanceBy(60000); // before the start: nothing may run
-    ASSERT_TRUE(p.StartWith("Знания = 100"));
+    ASSERT_TRUE(p.StartFromDialog("Знания = 100"));
     EXPECT_EQ(p.Text("Label2"), "1");
     p.Time.AdvanceBy(14999);
     EXPECT_EQ(p.Text("Label2"), "1");
@@ -85,7 +85,7 @@ TEST(StartUp, LoadingFromTheDialogPlaysTheLoadedGame)
         EXPECT_TRUE(dialog != nullptr && dialog->objectName() == "Form2" && dialog->isVisible());
         EXPECT_TRUE(p.ClocksStopped());
     };
-    ASSERT_TRUE(p.StartWith("Загрузить игру..."));
+    ASSERT_TRUE(p.StartFromDialog("Загрузить игру..."));
     EXPECT_EQ(p.Files.Asked, 1);
     EXPECT_EQ(SavedFields(p.State()), SavedFields(ExampleGame()));
     EXPECT_EQ(p.Text("Label2"), "12");
@@ -102,7 +102,7 @@ TEST(StartUp, LoadingFromTheDialogPlaysTheLoadedGame)
 TEST(StartUp, ACancelledLoadStartsAFreshGameWithNoCondition)
 {
     TTestProgram p;
-    ASSERT_TRUE(p.StartWith("Загрузить игру..."));
+    ASSERT_TRUE(p.StartFromDialog("Загрузить игру..."));
     EXPECT_EQ(p.Files.Asked, 1);
     EXPECT_EQ(p.State().VictoryCondition, "");
     EXPECT_EQ(p.Text("Label14"), "");
@@ -115,7 +115,7 @@ TEST(StartUp, AFailedLoadShowsTheErrorAndThenStartsAFreshGame)
 {
     TTestProgram p;
     p.Files.Path = p.Folder / "missing.gaz";
-    ASSERT_TRUE(p.StartWith("Загрузить игру..."));
+    ASSERT_TRUE(p.StartFromDialog("Загрузить игру..."));
     ASSERT_EQ(p.Errors.Shown.size(), 1u);
     EXPECT_TRUE(p.Errors.Shown.front().startsWith("Cannot open file \""));
     EXPECT_EQ(p.State().Day, 1);
@@ -126,7 +126,7 @@ TEST(StartUp, AFailedLoadShowsTheErrorAndThenStartsAFreshGame)
 TEST(StartUp, ExitInTheDialogEndsTheProgramBeforeTheMainWindowShows)
 {
     TTestProgram p;
-    EXPECT_FALSE(p.StartWith("Выход"));
+    EXPECT_FALSE(p.StartFromDialog("Выход"));
     EXPECT_TRUE(p.Form1().Ended());
     EXPECT_FALSE(p.Form1().isVisible());
     EXPECT_FALSE(p.Program.Form2().isVisible());
@@ -173,13 +173,13 @@ TEST(StartUp, TheKeyboardGoesThroughTheDialogsButtonsInItsOrder)
 TEST(NewGame, ResetsTheGameAndKeepsTheOldConditionUntilTheDialogReplacesIt)
 {
     TTestProgram p;
-    ASSERT_TRUE(p.StartWith("Деньги = 10 000"));
+    ASSERT_TRUE(p.StartFromDialog("Деньги = 10 000"));
     p.Restore([](TGameState& s) {
         s.Money = 3000;
         s.Knowledge = 30;
     });
-    p.Click("Button10");
-    p.Click("Button4");
+    p.ClickInMainWindow("Button10");
+    p.ClickInMainWindow("Button4");
     p.Time.AdvanceBy(OneDay); // a day at rung 3 sets its speeds
     ASSERT_EQ(p.HungerClock.Interval(), 3000);
     ASSERT_EQ(p.BoredomClock.Interval(), 2000);
@@ -210,7 +210,7 @@ TEST(NewGame, ResetsTheGameAndKeepsTheOldConditionUntilTheDialogReplacesIt)
 TEST(NewGame, ThenLoadingPlaysTheLoadedGame)
 {
     TTestProgram p;
-    ASSERT_TRUE(p.StartWith("Знания = 100"));
+    ASSERT_TRUE(p.StartFromDialog("Знания = 100"));
     p.Files.Path = DataFile("example.gaz");
     p.Script.Then([](QWidget* form2) { ClickButton(form2, "Загрузить игру..."); });
     p.Press(Qt::Key_N, Qt::ControlModifier);
@@ -222,7 +222,7 @@ TEST(NewGame, ThenLoadingPlaysTheLoadedGame)
 TEST(NewGame, ThenExitEndsTheProgram)
 {
     TTestProgram p;
-    ASSERT_TRUE(p.StartWith("Знания = 100"));
+    ASSERT_TRUE(p.StartFromDialog("Знания = 100"));
     p.Script.Then([](QWidget* form2) { ClickButton(form2, "Выход"); });
     p.Press(Qt::Key_N, Qt::ControlModifier);
     EXPECT_TRUE(p.Form1().Ended());

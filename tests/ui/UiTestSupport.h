@@ -40,8 +40,9 @@ struct TTestProgram {
     {
     }
 
-    // Starts the program; the victory-condition dialog is answered by pressing that button.
-    bool StartWith(const QString& dialogButton)
+    // Starts the program; the victory-condition dialog is answered by pressing that button of its
+    // own (a name or a caption).
+    bool StartFromDialog(const QString& dialogButton)
     {
         Script.Then([dialogButton](QWidget* form2) { ClickButton(form2, dialogButton); });
         return Program.Start();
@@ -59,7 +60,11 @@ struct TTestProgram {
     }
     QString Text(const char* label) { return Control<QLabel>(label)->text(); }
     QString GaugeText(const char* gauge) { return Control<TGauge>(gauge)->text(); }
-    void Click(const char* button) { QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton); }
+    // A click on a button of the main window.
+    void ClickInMainWindow(const char* button)
+    {
+        QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton);
+    }
     // A key pressed in the main window. It is made the active window first, as a player's click
     // on it would (offscreen, no window manager gives it back when a dialog closes).
     void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)

@@ -4,6 +4,7 @@
 #include "ProgramServices.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/StartupStyle.h"
+#include "platform/WindowFont.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -19,6 +20,7 @@ int main(int argc, char* argv[])
     qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     QApplication::setStyle(new brisvale::TStartupStyle); // the application takes ownership
+    brisvale::AddBuiltInFonts();
     // The title is the caption of the main window and of every box. No display name is set: Qt
     // would append it to every window's caption.
     QApplication::setApplicationName(QString::fromLatin1(brisvale::ApplicationTitle));

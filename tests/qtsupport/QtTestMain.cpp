@@ -1,4 +1,6 @@
 // Runs a GoogleTest suite inside a QApplication, on the offscreen platform unless one is chosen.
+#include "platform/WindowFont.h"
+
 #include <QApplication>
 #include <QByteArray>
 
@@ -10,6 +12,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     }
     QApplication app(argc, argv);
+    brisvale::AddBuiltInFonts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -27,9 +27,13 @@ int main(int argc, char* argv[])
     // Lets the desktop match the windows to the menu entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral(BRISVALE_APP_ID));
     // Qt's own file dialogs speak the desktop's language, as the system's dialogs would.
+#ifdef BRISVALE_BUILT_IN_TRANSLATIONS
+    const QString qtTranslations = QStringLiteral(":/translations");
+#else
+    const QString qtTranslations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#endif
     QTranslator qtTexts;
-    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), qtTranslations)) {
         QApplication::installTranslator(&qtTexts);
     }
 

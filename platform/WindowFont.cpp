@@ -1,6 +1,7 @@
 // Asking for the windows' font by family, with its fallback.
 #include "WindowFont.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace brisvale {
@@ -12,6 +13,13 @@ QFont WindowFont()
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     return font;
+}
+
+void AddBuiltInFonts()
+{
+#ifdef BRISVALE_BUILT_IN_FONT
+    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSans-Regular.ttf"));
+#endif
 }
 
 } // namespace brisvale

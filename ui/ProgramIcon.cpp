@@ -1,47 +1,50 @@
-// Rendering the icon straight from its SVG: no image or icon plugin is loaded for it.
+// The icon from the PNGs rendered from its SVG when the game was built: PNG is read by QtGui
+// itself, so neither an SVG library nor an image plugin is loaded for it.
 #include "ProgramIcon.h"
 
 #include <QImage>
-#include <QPainter>
-#include <QSvgRenderer>
 
+#include <array>
 #include <cmath>
 
 namespace brisvale {
 namespace {
 
-QString IconResource()
-{
-    return QStringLiteral(":/brisvale.svg");
-}
+// The sizes built into the program (ui/CMakeLists.txt renders them).
+constexpr std::array RenderedSizes{16, 22, 24, 32, 48, 64, 128, 256};
 
-QPixmap Render(QSvgRenderer& renderer, int size, qreal devicePixelRatio)
+QImage Rendered(int size)
 {
-    const int pixels = static_cast<int>(std::lround(size * devicePixelRatio));
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    painter.end();
-    QPixmap pixmap = QPixmap::fromImage(image);
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    return pixmap;
+    return QImage(QStringLiteral(":/icons/%1.png").arg(size));
 }
 
 } // namespace
 
 QPixmap ProgramIconPixmap(int size, qreal devicePixelRatio)
 {
-    QSvgRenderer renderer(IconResource());
-    return Render(renderer, size, devicePixelRatio);
+    const int pixels = static_cast<int>(std::lround(size * devicePixelRatio));
+    // The rendering of that size, or the smallest larger one scaled down (the largest if none is).
+    int chosen = RenderedSizes.back();
+    for (const int rendered : RenderedSizes) {
+        if (rendered >= pixels) {
+            chosen = rendered;
+            break;
+        }
+    }
+    QImage image = Rendered(chosen);
+    if (chosen != pixels) {
+        image = image.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
 }
 
 QIcon ProgramIcon()
 {
-    QSvgRenderer renderer(IconResource()); // parsed once for every size
     QIcon icon;
     for (const int size : {16, 24, 32, 48, 64}) {
-        icon.addPixmap(Render(renderer, size, 1.0));
+        icon.addPixmap(QPixmap::fromImage(Rendered(size)));
     }
     return icon;
 }

@@ -4,6 +4,7 @@
 #include "ProgramServices.h"
 #include "platform/Boxes.h"
 #include "platform/StartupStyle.h"
+#include "platform/WindowFont.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -19,15 +20,20 @@ int main(int argc, char* argv[])
     qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     QApplication::setStyle(new brisvale::TStartupStyle); // the application takes ownership
+    brisvale::AddBuiltInFonts();
     // The title is the caption of the main window and of every box. No display name is set: Qt
     // would append it to every window's caption.
     QApplication::setApplicationName(QString::fromLatin1(brisvale::ApplicationTitle));
     // Lets the desktop match the windows to the menu entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral(BRISVALE_APP_ID));
     // Qt's own file dialogs speak the desktop's language, as the system's dialogs would.
+#ifdef BRISVALE_BUILT_IN_TRANSLATIONS
+    const QString qtTranslations = QStringLiteral(":/translations");
+#else
+    const QString qtTranslations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#endif
     QTranslator qtTexts;
-    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), qtTranslations)) {
         QApplication::installTranslator(&qtTexts);
     }
 

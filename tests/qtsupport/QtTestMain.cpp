@@ -1,6 +1,8 @@
 // Runs a GoogleTest suite inside a QApplication, on the offscreen platform unless one is chosen, with
 // a fresh HOME of its own, so that no run depends on what an earlier run or the developer's desktop
 // left there.
+#include "platform/WindowFont.h"
+
 #include <QApplication>
 #include <QByteArray>
 
@@ -55,6 +57,7 @@ int main(int argc, char* argv[])
     int result = 0;
     {
         QApplication app(argc, argv);
+        brisvale::AddBuiltInFonts();
         ::testing::InitGoogleTest(&argc, argv);
         result = RUN_ALL_TESTS();
     }

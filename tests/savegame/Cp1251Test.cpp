@@ -1,9 +1,14 @@
-// The Windows-1251 code page: checked against the system's own converter, byte by byte.
+// The Windows-1251 code page: checked against the system's own converter (glibc's iconv, or
+// Windows' own), byte by byte.
 #include "savegame/Cp1251.h"
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include <array>
 #include <cstddef>
@@ -13,38 +18,75 @@
 namespace brisvale {
 namespace {
 
-// glibc's converter of one byte, or nothing when it knows no character for it.
-std::optional<std::string> SystemDecode(iconv_t converter, char byte)
-{
-    iconv(converter, nullptr, nullptr, nullptr, nullptr);
-    std::array<char, 8> out{};
-    char* in = &byte;
-    std::size_t inLeft = 1;
-    char* outAt = out.data();
-    std::size_t outLeft = out.size();
-    if (iconv(converter, &in, &inLeft, &outAt, &outLeft) == static_cast<std::size_t>(-1)) {
-        return std::nullopt;
+#ifdef _WIN32
+// Windows' own code page 1251, one byte to UTF-8, or nothing when it knows no character for it.
+class TSystemCp1251 {
+public:
+    bool Ready() const { return true; }
+    std::optional<std::string> Decode(char byte) const
+    {
+        std::array<wchar_t, 4> wide{};
+        const int count = MultiByteToWideChar(1251, MB_ERR_INVALID_CHARS, &byte, 1, wide.data(),
+                                              static_cast<int>(wide.size()));
+        if (count <= 0) {
+            return std::nullopt;
+        }
+        std::array<char, 16> out{};
+        const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), count, out.data(),
+                                              static_cast<int>(out.size()), nullptr, nullptr);
+        return std::string(out.data(), static_cast<std::size_t>(bytes));
     }
-    return std::string(out.data(), outAt);
-}
+};
+#else
+// glibc's converter of one byte, or nothing when it knows no character for it.
+class TSystemCp1251 {
+public:
+    TSystemCp1251() : converter_(iconv_open("UTF-8", "CP1251")) {}
+    ~TSystemCp1251()
+    {
+        if (Ready()) {
+            iconv_close(converter_);
+        }
+    }
+    TSystemCp1251(const TSystemCp1251&) = delete;
+    TSystemCp1251& operator=(const TSystemCp1251&) = delete;
 
-// Each of the 256 bytes decodes to the character glibc gives it; 0x98, the one byte glibc refuses,
-// becomes U+0098.
+    bool Ready() const { return converter_ != reinterpret_cast<iconv_t>(-1); }
+    std::optional<std::string> Decode(char byte) const
+    {
+        iconv(converter_, nullptr, nullptr, nullptr, nullptr);
+        std::array<char, 8> out{};
+        char* in = &byte;
+        std::size_t inLeft = 1;
+        char* outAt = out.data();
+        std::size_t outLeft = out.size();
+        if (iconv(converter_, &in, &inLeft, &outAt, &outLeft) == static_cast<std::size_t>(-1)) {
+            return std::nullopt;
+        }
+        return std::string(out.data(), outAt);
+    }
+
+private:
+    iconv_t converter_;
+};
+#endif
+
+// Each of the 256 bytes decodes to the character the system's converter gives it; 0x98, the one
+// byte glibc refuses, becomes U+0098.
 TEST(Cp1251, DecodesEveryByteAsTheSystemConverterDoes)
 {
-    const iconv_t converter = iconv_open("UTF-8", "CP1251");
-    ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1));
+    const TSystemCp1251 converter;
+    ASSERT_TRUE(converter.Ready());
     for (int value = 0; value < 256; ++value) {
         const char byte = static_cast<char>(value);
-        const std::optional<std::string> expected = SystemDecode(converter, byte);
+        const std::optional<std::string> expected = converter.Decode(byte);
         if (expected) {
             EXPECT_EQ(DecodeCp1251(std::string(1, byte)), *expected) << "byte " << value;
         } else {
-            EXPECT_EQ(value, 0x98) << "glibc has no character for byte " << value;
+            EXPECT_EQ(value, 0x98) << "the system has no character for byte " << value;
             EXPECT_EQ(DecodeCp1251(std::string(1, byte)), "\u0098");
         }
     }
-    iconv_close(converter);
 }
 
 // Any line read from a file is written back byte for byte, 0x98 included.

@@ -14,7 +14,9 @@
 #include <system_error>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -29,8 +31,10 @@ using namespace std::string_literals; // for bytes with a NUL in them
 using test::DataFile;
 using test::ErrorOf;
 using test::ExampleGame;
-using test::SavedFields;
 using test::OneDay;
+using test::SavedFields;
+using test::ShownPath;
+using test::SystemReason;
 
 // A file of the given lines (UTF-8, written in Windows-1251), each ended by CR LF.
 std::string FileOf(const std::vector<std::string>& lines)
@@ -46,11 +50,6 @@ std::string FileOf(const std::vector<std::string>& lines)
 std::vector<std::string> ExampleLines()
 {
     return {"12", "35", "640", "27", "2", "Продавец(100$ в день)", "61", "Деньги = 10 000", "true"};
-}
-
-std::string SystemReason(int error)
-{
-    return std::generic_category().message(error);
 }
 
 class LoadGameTest : public ::testing::Test {
@@ -256,26 +255,40 @@ TEST_F(LoadGameTest, CancelChangesNothing)
 // system's reason, and changes nothing.
 TEST_F(LoadGameTest, AnUnreadableFileRaisesCannotOpenWithTheFullPath)
 {
-    const std::string folder = Folder.Path().string();
-    const std::string here = std::filesystem::current_path().string();
+    const std::filesystem::path here = std::filesystem::current_path();
     struct Case { std::filesystem::path path; std::string message; };
-    const std::vector<Case> cases{
+    std::vector<Case> cases{
         {Folder / "missing.gaz",
-         "Cannot open file \"" + folder + "/missing.gaz\". " + SystemReason(ENOENT)},
+         "Cannot open file \"" + ShownPath(Folder / "missing.gaz") + "\". " + SystemReason(ENOENT)},
         {Folder / "no-such-folder" / "game.gaz",
-         "Cannot open file \"" + folder + "/no-such-folder/game.gaz\". " + SystemReason(ENOENT)},
-        {Folder.Path(), "Cannot open file \"" + folder + "\". " + SystemReason(EISDIR)},
-        {"no-such-folder/../no-such-folder/game.gaz",
-         "Cannot open file \"" + here + "/no-such-folder/game.gaz\". " + SystemReason(ENOENT)},
-        // Opens, then fails at the first read: page 0 of a process is never mapped.
-        {"/proc/self/mem", "Cannot open file \"/proc/self/mem\". " + SystemReason(EIO)},
+         "Cannot open file \"" + ShownPath(Folder / "no-such-folder" / "game.gaz") + "\". " +
+             SystemReason(ENOENT)},
+        {Folder.Path(), "Cannot open file \"" + ShownPath(Folder.Path()) + "\". " + SystemReason(EISDIR)},
+        {std::filesystem::path("no-such-folder") / ".." / "no-such-folder" / "game.gaz",
+         "Cannot open file \"" + ShownPath(here / "no-such-folder" / "game.gaz") + "\". " +
+             SystemReason(ENOENT)},
     };
+#ifdef _WIN32
+    // A file that another program holds open and shares with no one, as an editor may.
+    const std::filesystem::path locked = Folder / "locked.gaz";
+    test::WriteBytes(locked, test::ReadBytes(DataFile("example.gaz")));
+    const HANDLE holder = CreateFileW(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    cases.push_back({locked, "Cannot open file \"" + ShownPath(locked) + "\". " + SystemReason(EACCES)});
+#else
+    // Opens, then fails at the first read: page 0 of a process is never mapped.
+    cases.push_back({"/proc/self/mem", "Cannot open file \"/proc/self/mem\". " + SystemReason(EIO)});
+#endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.string());
         const TGameState before = H.Game.State();
-        EXPECT_EQ(ErrorOf([&] { LoadFrom(c.path); }), c.message);
+        EXPECT_EQ(test::ComparableError(ErrorOf([&] { LoadFrom(c.path); })), c.message);
         ExpectUnchanged(before);
     }
+#ifdef _WIN32
+    CloseHandle(holder);
+#endif
 }
 
 // Reading stops once nine lines are in hand, or at a NUL: what follows them is never looked at, be

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -45,6 +47,7 @@ std::vector<std::string> NamesIn(const std::filesystem::path& folder)
     return names;
 }
 
+#ifndef _WIN32
 // Lowers the soft limit on the size of a file this process may write, as a full disk would stop
 // a save part-way; the limit and the signal it raises are put back on destruction.
 class TFileSizeLimit {
@@ -72,6 +75,7 @@ private:
     void (*oldHandler_)(int) = nullptr;
     bool set_ = false;
 };
+#endif
 
 #ifndef _WIN32
 // Runs the command as a user whom permissions bind: here when the tests do not run as root, else in
@@ -221,22 +225,25 @@ TEST_F(SaveGameTest, CancelWritesNothing)
 // reason, writes nothing and leaves the game alone.
 TEST_F(SaveGameTest, AnUncreatableFileRaisesCannotCreateWithTheFullPath)
 {
-    const std::string folder = Folder.Path().string();
-    const std::string noFolder = std::generic_category().message(ENOENT);
+    const std::string noFolder = test::SystemReason(ENOENT);
     struct Case { std::filesystem::path path; std::string message; };
-    const std::vector<Case> cases{
+    std::vector<Case> cases{
         {Folder / "no-such-folder" / "game.gaz",
-         "Cannot create file \"" + folder + "/no-such-folder/game.gaz\". " + noFolder},
-        {Folder.Path(), "Cannot create file \"" + folder + "\". " + std::generic_category().message(EISDIR)},
-        // No one can create a file in /proc, root included.
-        {"/proc/brisvale-test.gaz", "Cannot create file \"/proc/brisvale-test.gaz\". " + noFolder},
+         "Cannot create file \"" + test::ShownPath(Folder / "no-such-folder" / "game.gaz") + "\". " +
+             noFolder},
+        {Folder.Path(),
+         "Cannot create file \"" + test::ShownPath(Folder.Path()) + "\". " + test::SystemReason(EISDIR)},
     };
+#ifndef _WIN32
+    // No one can create a file in /proc, root included.
+    cases.push_back({"/proc/brisvale-test.gaz", "Cannot create file \"/proc/brisvale-test.gaz\". " + noFolder});
+#endif
     H.StartWith("Знания = 100");
     const TGameState before = H.Game.State();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.string());
         Chooser.Path = c.path;
-        EXPECT_EQ(ErrorOfSave(), c.message);
+        EXPECT_EQ(test::ComparableError(ErrorOfSave()), c.message);
         EXPECT_FALSE(std::filesystem::exists(Folder / "no-such-folder"));
     }
     EXPECT_TRUE(NamesIn(Folder.Path()).empty());
@@ -248,6 +255,9 @@ TEST_F(SaveGameTest, AnUncreatableFileRaisesCannotCreateWithTheFullPath)
 // reason and leaves the earlier file of that name whole, with no partial file beside it.
 TEST_F(SaveGameTest, AFailedWriteLeavesTheEarlierFileWhole)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a write is stopped part-way by RLIMIT_FSIZE, which Windows lacks";
+#else
     const std::filesystem::path path = Folder / "game.gaz";
     WriteBytes(path, ReadBytes(DataFile("example.gaz")));
     Chooser.Path = path;
@@ -260,6 +270,7 @@ TEST_F(SaveGameTest, AFailedWriteLeavesTheEarlierFileWhole)
     EXPECT_EQ(message, "Cannot create file \"" + path.string() + "\". " + std::generic_category().message(EFBIG));
     EXPECT_EQ(ReadBytes(path), ReadBytes(DataFile("example.gaz")));
     EXPECT_EQ(NamesIn(Folder.Path()), std::vector<std::string>{"game.gaz"});
+#endif
 }
 
 #ifndef _WIN32

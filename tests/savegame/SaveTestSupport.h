@@ -8,18 +8,19 @@
 #include "savegame/SaveCommands.h"
 #include "savegame/SaveFormat.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
-
-#include <stdlib.h>
 
 namespace brisvale::test {
 
@@ -28,11 +29,23 @@ class TScratchFolder {
 public:
     TScratchFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brisvale-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a scratch folder");
+        // A random name, taken only if no one has it: create_directory reports a folder that was there.
+        const std::filesystem::path temporary = std::filesystem::temp_directory_path();
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            char name[32];
+            std::snprintf(name, sizeof name, "brisvale-%08x", static_cast<unsigned>(random()));
+            std::error_code error;
+            if (std::filesystem::create_directory(temporary / name, error)) {
+                path_ = (temporary / name).lexically_normal();
+                std::filesystem::permissions(path_, std::filesystem::perms::owner_all, error);
+                return;
+            }
+            if (error) {
+                break;
+            }
         }
-        path_ = pattern;
+        throw std::runtime_error("cannot make a scratch folder");
     }
     ~TScratchFolder()
     {
@@ -116,6 +129,38 @@ std::string ErrorOf(TCommand command)
         return error.what();
     }
     return "";
+}
+
+// A path as the file errors show it: absolute, with "." and ".." taken out, in UTF-8.
+inline std::string ShownPath(const std::filesystem::path& path)
+{
+    const std::u8string text = std::filesystem::absolute(path).lexically_normal().u8string();
+    return {text.begin(), text.end()};
+}
+
+// The system's reason that ends a file error. Linux's texts are compared exactly. Windows words
+// them its own way (and Wine its own again), so there a file error is compared by its form:
+// ComparableError puts this mark in place of whatever reason follows the path.
+inline std::string SystemReason([[maybe_unused]] int error)
+{
+#ifdef _WIN32
+    return "<the system's reason>";
+#else
+    return std::generic_category().message(error);
+#endif
+}
+
+inline std::string ComparableError(std::string message)
+{
+#ifdef _WIN32
+    if (message.starts_with("Cannot open file \"") || message.starts_with("Cannot create file \"")) {
+        const std::size_t end = message.rfind("\". ");
+        if (end != std::string::npos && end + 3 < message.size()) {
+            message.replace(end + 3, std::string::npos, SystemReason(0));
+        }
+    }
+#endif
+    return message;
 }
 
 // The fields that a file holds, as the lines of the file in UTF-8: comparable, and readable when a

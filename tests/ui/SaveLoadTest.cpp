@@ -97,7 +97,7 @@ TEST(SaveLoad, AFileThatCannotBeUsedIsReportedAndTheGameGoesOn)
         ASSERT_EQ(p.Errors.Shown.size(), 1u) << c.file;
         const QString error = p.Errors.Shown.front();
         EXPECT_TRUE(error.startsWith(c.error)) << error.toStdString();
-        EXPECT_TRUE(error.contains(QString::fromStdString((p.Folder / c.file).string())));
+        EXPECT_TRUE(error.contains(QString::fromStdString(ShownPath(p.Folder / c.file))));
         EXPECT_TRUE(error.endsWith('.'));
         EXPECT_EQ(p.Text("Label6"), "1000");
         EXPECT_TRUE(p.ClocksRunning());
@@ -115,8 +115,11 @@ TEST(SaveLoad, TheRealErrorBoxShowsAMissingFile)
         auto* box = qobject_cast<QMessageBox*>(window);
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->icon(), QMessageBox::Critical);
-        EXPECT_EQ(box->text().toStdString(),
-                  "Cannot open file \"" + missing.string() + "\". No such file or directory.");
+        // Exact on Linux; on Windows, which words its reasons its own way, by the form.
+        const std::string text = box->text().toStdString();
+        EXPECT_EQ(ComparableError(text),
+                  ComparableError("Cannot open file \"" + ShownPath(missing) + "\". No such file or directory."));
+        EXPECT_TRUE(text.ends_with('.'));
         ClickButton(box, "OK");
     });
     p.Press(Qt::Key_L, Qt::ControlModifier);

@@ -1,0 +1,15 @@
+# Cross-compiling for 64-bit Windows with MinGW-w64 (posix threads, for std::thread and <mutex>).
+# Used by the windows preset and by scripts/build-qt-windows for Qt itself.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(BRISVALE_MINGW_TRIPLET x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${BRISVALE_MINGW_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${BRISVALE_MINGW_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${BRISVALE_MINGW_TRIPLET}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${BRISVALE_MINGW_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

@@ -143,7 +143,9 @@ TEST(Boxes, ShowTheTextInPlainTextUnderTheTitleWithOneOKButton)
 // The error box of the longest text it shows, unbroken or in words, fits on the screen with its OK.
 TEST(Boxes, TheErrorBoxOfALongTextFitsOnTheScreen)
 {
-    const std::string path = "/" + std::string(2000, 'd') + "/game.gaz";
+    std::string path = "/"; // built up in steps: GCC 12 warns wrongly about "/" + a temporary
+    path.append(2000, 'd');
+    path += "/game.gaz";
     std::string words;
     for (int i = 0; i < 400; ++i) {
         words += "слово ";

@@ -61,6 +61,10 @@ struct TCurrentFolder {
 // bare name lands in the current folder, its folder is not in the history) nor changes it.
 TEST(DialogSettings, AnExistingQtProjectConfIsNeitherFollowedNorChanged)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps this state in the registry, not in HOME; there the Qt built "
+                    "without QSettings keeps it out, and the Wine test of the program checks the registry";
+#endif
     QTemporaryDir here, elsewhere;
     const QString elsewhereUrl = QUrl::fromLocalFile(elsewhere.path()).toString();
     const QByteArray planted = "[FileDialog]\nhistory=" + elsewhereUrl.toUtf8() + "\nlastVisited=" +
@@ -93,6 +97,10 @@ TEST(DialogSettings, AnExistingQtProjectConfIsNeitherFollowedNorChanged)
 // With a fresh HOME, both dialogs used, one of them cancelled: HOME holds no file afterwards.
 TEST(DialogSettings, UsingBothDialogsLeavesNoFileInHome)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps this state in the registry, not in HOME; there the Qt built "
+                    "without QSettings keeps it out, and the Wine test of the program checks the registry";
+#endif
     QFile::remove(QDir::home().filePath(QStringLiteral(".config/QtProject.conf"))); // the test above
     ASSERT_EQ(FilesInHome(), QStringList{});
     QTemporaryDir folder;

@@ -119,7 +119,7 @@ TEST_F(LoadGameTest, ABadFileRaisesItsFirstFailureAndChangesNothing)
         return FileOf(lines);
     };
     // The whole file is refused before any line is applied, wherever the long line is.
-    const std::string tooLarge = "Cannot open file \"" + (Folder / "game.gaz").string() + "\". " +
+    const std::string tooLarge = "Cannot open file \"" + ShownPath(Folder / "game.gaz") + "\". " +
                                  SystemReason(EFBIG);
     struct Case { std::string name; std::string bytes; std::string message; };
     const std::vector<Case> cases{
@@ -143,7 +143,7 @@ TEST_F(LoadGameTest, ABadFileRaisesItsFirstFailureAndChangesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const TGameState before = H.Game.State();
-        EXPECT_EQ(ErrorOf([&] { Load(c.bytes); }), c.message);
+        EXPECT_EQ(test::ComparableError(ErrorOf([&] { Load(c.bytes); })), c.message);
         ExpectUnchanged(before);
     }
 }

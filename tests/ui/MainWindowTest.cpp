@@ -295,7 +295,8 @@ TEST(MainWindow, TakesTheKeyboardAgainAfterEachModalWindowCloses)
         {"error box", [&] {
             p.Script.Then([&](QWidget* open) {
                 QApplication::setActiveWindow(open);
-                QTest::keyClicks(QApplication::focusWidget(), (p.Folder / "missing.gaz").c_str());
+                QTest::keyClicks(QApplication::focusWidget(),
+                                 QString::fromStdU16String((p.Folder / "missing.gaz").u16string()));
                 static_cast<QDialog*>(open)->accept();
             }).Then(ok);
             p.Press(Qt::Key_L, Qt::ControlModifier);

@@ -353,6 +353,11 @@ TEST_F(LoadGameTest, RefusesAnythingButARegularFileAtOnce)
     close(writer);
     close(listening);
 }
+#else
+TEST_F(LoadGameTest, RefusesAnythingButARegularFileAtOnce)
+{
+    GTEST_SKIP() << "needs a named pipe, a socket and a device as files, which Windows has not";
+}
 #endif
 
 } // namespace

@@ -337,6 +337,11 @@ TEST_F(SaveGameTest, ANamedPipeIsNeitherReplacedNorWrittenTo)
     EXPECT_TRUE(std::filesystem::is_fifo(pipe));
     EXPECT_EQ(NamesIn(Folder.Path()), std::vector<std::string>{"pipe.gaz"});
 }
+#else
+TEST_F(SaveGameTest, PermissionsGiveTheSystemsReasonOrAWriteInPlace)
+{
+    GTEST_SKIP() << "needs a POSIX user whom permissions bind (setuid to nobody); Windows rights are ACLs";
+}
 #endif
 
 } // namespace

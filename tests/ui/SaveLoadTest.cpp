@@ -169,6 +169,11 @@ TEST(SaveLoad, AFileThatIsNoSavedGameGivesItsErrorBoxAtOnce)
         EXPECT_TRUE(p.ClocksRunning());
     }
 }
+#else
+TEST(SaveLoad, AFileThatIsNoSavedGameGivesItsErrorBoxAtOnce)
+{
+    GTEST_SKIP() << "needs /dev/zero and a named pipe, which Windows has not as files";
+}
 #endif
 
 } // namespace

@@ -86,7 +86,8 @@ struct TRule {
 };
 
 const TRule Rules[] = {
-    {"new-interval-restarts", [](IClock& c, std::int32_t u) { c.SetInterval(3 * u / 2); }, 2.5, 2.0},
+    {"new-interval-restarts", [](IClock& c, std::int32_t u) { c.SetInterval(3 * u / 2); }, 2.5,
+     2.0},
     {"same-interval-keeps", [](IClock& c, std::int32_t u) { c.SetInterval(2 * u); }, 2.0, 3.0},
     {"enable-while-running-keeps", [](IClock& c, std::int32_t) { c.SetEnabled(true); }, 2.0, 3.0},
     {"re-enable-starts-full-interval",

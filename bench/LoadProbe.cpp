@@ -100,7 +100,8 @@ int main(int argc, char* argv[])
     }
     const auto elapsed = std::chrono::steady_clock::now() - start;
     const long peak = StatusKib("VmHWM");
-    std::printf("load %.3f %ld\nresult %s\n", std::chrono::duration<double, std::milli>(elapsed).count(),
-                peak - before, result.c_str());
+    std::printf("load %.3f %ld\nresult %s\n",
+                std::chrono::duration<double, std::milli>(elapsed).count(), peak - before,
+                result.c_str());
     return 0;
 }

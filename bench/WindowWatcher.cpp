@@ -56,15 +56,16 @@ int main()
         return Fail("the X server has no DAMAGE extension");
     }
     TReply<xcb_damage_query_version_reply_t> version(xcb_damage_query_version_reply(
-        x, xcb_damage_query_version(x, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION), nullptr));
+        x, xcb_damage_query_version(x, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
+        nullptr));
     if (!version) {
         return Fail("the DAMAGE extension did not answer");
     }
     const auto damageNotify = static_cast<std::uint8_t>(damage->first_event + XCB_DAMAGE_NOTIFY);
 
     const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    TReply<xcb_generic_error_t> error(
-        xcb_request_check(x, xcb_change_window_attributes_checked(x, root, XCB_CW_EVENT_MASK, &mask)));
+    TReply<xcb_generic_error_t> error(xcb_request_check(
+        x, xcb_change_window_attributes_checked(x, root, XCB_CW_EVENT_MASK, &mask)));
     if (error) {
         return Fail("cannot watch the root window");
     }

@@ -184,7 +184,8 @@ void TGame::RandomEventStep()
     }
 }
 
-void TGame::ApplyLoss(const TLossEvent& event, TGaugeValue& value, void (IDisplay::*show)(std::int32_t))
+void TGame::ApplyLoss(const TLossEvent& event, TGaugeValue& value,
+                      void (IDisplay::*show)(std::int32_t))
 {
     // No zero test here: a value brought to 0 dies at the next tick of its own clock.
     const bool hard = value > event.HardAbove;

@@ -71,14 +71,15 @@ public:
     void StartClocks(); // also clears the pause mark: a started game is never marked as paused
     void StopClocks();
     void TogglePause();
-    void EndGame();     // the exit command
+    void EndGame(); // the exit command
 
 private:
     void Buy(const TPurchase& purchase);
     void PayWageAndSetSpeeds();
     void RandomEventStep();
     // Applies a loss event and shows its message.
-    void ApplyLoss(const TLossEvent& event, TGaugeValue& value, void (IDisplay::*show)(std::int32_t));
+    void ApplyLoss(const TLossEvent& event, TGaugeValue& value,
+                   void (IDisplay::*show)(std::int32_t));
     void CheckVictory();
     void Drain(TGaugeValue& value, void (IDisplay::*show)(std::int32_t), std::string_view death);
     // Stops the clocks, marks the game as ended, shows its last message and closes it.

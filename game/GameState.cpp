@@ -21,7 +21,8 @@ std::string DecimalText(std::int32_t value)
     return std::to_string(value);
 }
 
-TGameState::TGameState() : JobTitle(JobLadder.front().Title) {}
+TGameState::TGameState() : JobTitle(JobLadder.front().Title)
+{}
 
 bool& TGameState::OfferOpen(std::int32_t rung)
 {

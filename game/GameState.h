@@ -41,10 +41,10 @@ struct TGameState {
     TGaugeValue Joy = 100;
     std::int32_t Money = 1000;
     std::int32_t Knowledge = 3;
-    std::int32_t JobLevel = 1;      // rung of the job ladder; a saved game may hold any value
-    std::string JobTitle;           // UTF-8; only shown and saved, the level decides the rest
-    std::string VictoryCondition;   // UTF-8 caption of the chosen condition, empty when none
-    bool HasPC = false;             // the PC offer is open exactly while this is false
+    std::int32_t JobLevel = 1;    // rung of the job ladder; a saved game may hold any value
+    std::string JobTitle;         // UTF-8; only shown and saved, the level decides the rest
+    std::string VictoryCondition; // UTF-8 caption of the chosen condition, empty when none
+    bool HasPC = false;           // the PC offer is open exactly while this is false
     std::array<bool, JobOfferCount> JobOfferOpen{true, true, true, true};
 
     TGameState();

@@ -11,10 +11,10 @@ namespace brisvale {
 
 struct TJobRung {
     std::int32_t Level;
-    std::string_view Title;        // also the caption of the rung's offer
-    std::int32_t Wage;             // paid at every day tick
-    std::int32_t KnowledgeNeeded;  // to take the offer; the start job has no offer
-    std::string_view Hint;         // shown on the offer; empty for the start job
+    std::string_view Title;       // also the caption of the rung's offer
+    std::int32_t Wage;            // paid at every day tick
+    std::int32_t KnowledgeNeeded; // to take the offer; the start job has no offer
+    std::string_view Hint;        // shown on the offer; empty for the start job
     // What the day tick sets the hunger and boredom clocks to; nothing means "leave as is".
     std::optional<std::int32_t> HungerIntervalMs;
     std::optional<std::int32_t> BoredomIntervalMs;

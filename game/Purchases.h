@@ -12,7 +12,7 @@ struct TPurchase {
     std::string_view Caption; // caption of the offer's button
     std::int32_t Price;
     TPurchaseEffect Effect;
-    std::int32_t Amount;      // added to the value the effect names; unused for the PC
+    std::int32_t Amount; // added to the value the effect names; unused for the PC
 };
 
 namespace Purchases {

@@ -7,8 +7,7 @@ namespace brisvale {
 
 TLinearRandom::TLinearRandom(std::function<std::uint32_t()> seedSource)
     : seedSource_(std::move(seedSource))
-{
-}
+{}
 
 std::int32_t TLinearRandom::Below(std::int32_t n)
 {

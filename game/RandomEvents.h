@@ -19,10 +19,13 @@ struct TLossEvent {
 };
 
 namespace Events {
-inline constexpr TLossEvent JoyLoss{3,  30, 30, "Умер ваш домашний хомяк :-( Радость -30",
-                                    5, "Ваша любимая футбольная команда проиграла :-( Радость -5"};
-inline constexpr TLossEvent SatietyLoss{10, 5, 5, "В городе голод... :-( Голод -5",
-                                        1, "Все продукты в холодильнике испортитлись :-( Голод -1"};
+inline constexpr TLossEvent JoyLoss{3,  30,
+                                    30, "Умер ваш домашний хомяк :-( Радость -30",
+                                    5,  "Ваша любимая футбольная команда проиграла :-( Радость -5"};
+inline constexpr TLossEvent SatietyLoss{
+    10, 5,
+    5,  "В городе голод... :-( Голод -5",
+    1,  "Все продукты в холодильнике испортитлись :-( Голод -1"};
 
 inline constexpr std::int32_t TheftNumber = 6;
 // Followed directly by the stolen amount in decimal.

@@ -10,8 +10,8 @@
 namespace brisvale {
 
 struct TVictoryCondition {
-    std::string_view Text;                // caption of its button, and the saved condition line
-    bool (*Reached)(const TGameState&);   // tested at every day tick
+    std::string_view Text;              // caption of its button, and the saved condition line
+    bool (*Reached)(const TGameState&); // tested at every day tick
 };
 
 inline constexpr std::array<TVictoryCondition, 3> VictoryConditions{{

@@ -6,8 +6,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QIcon>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -86,9 +86,11 @@ QString WithBreaksInLongWords(const QString& text, const QFontMetrics& metrics, 
 // Shows the box application-modally over the window in front and returns when it is closed.
 void ShowStandardBox(QMessageBox::Icon icon, const QString& text, const char* objectName)
 {
-    QMessageBox box(icon, QString::fromLatin1(ApplicationTitle), text, QMessageBox::Ok, DialogParent());
+    QMessageBox box(icon, QString::fromLatin1(ApplicationTitle), text, QMessageBox::Ok,
+                    DialogParent());
     if (const QScreen* screen = box.screen()) {
-        box.setText(WithBreaksInLongWords(text, box.fontMetrics(), screen->availableGeometry().width() / 2));
+        box.setText(WithBreaksInLongWords(text, box.fontMetrics(),
+                                          screen->availableGeometry().width() / 2));
     }
     box.setObjectName(QString::fromLatin1(objectName));
     box.setTextFormat(Qt::PlainText);

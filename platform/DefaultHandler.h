@@ -15,9 +15,9 @@ class TShutdown;
 class TDefaultHandler {
 public:
     TDefaultHandler(IErrorBox& errorBox, const TShutdown& shutdown)
-        : errorBox_(errorBox), shutdown_(shutdown)
-    {
-    }
+        : errorBox_(errorBox),
+          shutdown_(shutdown)
+    {}
 
     void Run(const std::function<void()>& handler) noexcept;
 

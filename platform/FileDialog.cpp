@@ -40,7 +40,9 @@ void KeepNoDialogSettings()
 } // namespace
 
 TFileDialog::TFileDialog(EPurpose purpose, TFileDialogSettings settings, const TShutdown& shutdown)
-    : purpose_(purpose), settings_(std::move(settings)), shutdown_(shutdown)
+    : purpose_(purpose),
+      settings_(std::move(settings)),
+      shutdown_(shutdown)
 {
     KeepNoDialogSettings();
 }

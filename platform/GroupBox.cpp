@@ -6,7 +6,8 @@
 
 namespace brisvale {
 
-TGroupBox::TGroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
+TGroupBox::TGroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent)
+{}
 
 void TGroupBox::paintEvent(QPaintEvent*)
 {
@@ -21,7 +22,8 @@ void TGroupBox::paintEvent(QPaintEvent*)
     }
     // The caption stands on the window's ground, with a pixel of it on either side.
     constexpr int captionLeft = 8;
-    const QRect captionRect(captionLeft, 0, metrics.horizontalAdvance(caption) + 2, metrics.height());
+    const QRect captionRect(captionLeft, 0, metrics.horizontalAdvance(caption) + 2,
+                            metrics.height());
     painter.fillRect(captionRect, palette().window());
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(captionRect, Qt::AlignCenter | Qt::TextSingleLine, caption);

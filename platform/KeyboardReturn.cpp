@@ -11,7 +11,8 @@
 namespace brisvale {
 
 TKeyboardReturn::TKeyboardReturn(QWidget& window, const TShutdown& shutdown)
-    : window_(&window), shutdown_(shutdown)
+    : window_(&window),
+      shutdown_(shutdown)
 {
     qApp->installEventFilter(this);
 }

@@ -34,7 +34,8 @@ void TTimerClock::Restart()
 {
     ++countdown_;
     if (enabled_ && interval_ > 0) {
-        timer_.start(interval_); // QTimer keeps the schedule: each timeout is due one interval after the last
+        timer_.start(
+            interval_); // QTimer keeps the schedule: each timeout is due one interval after the last
     } else {
         timer_.stop();
     }
@@ -43,7 +44,8 @@ void TTimerClock::Restart()
 void TTimerClock::PostTick()
 {
     const std::uint64_t countdown = countdown_;
-    QMetaObject::invokeMethod(this, [this, countdown] { DeliverTick(countdown); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, countdown] { DeliverTick(countdown); }, Qt::QueuedConnection);
 }
 
 void TTimerClock::DeliverTick(std::uint64_t countdown)

@@ -46,7 +46,8 @@ QString QtName(const std::filesystem::path& path)
 #endif
 }
 
-EGameError FileError(std::string_view what, const std::filesystem::path& full, std::string_view reason)
+EGameError FileError(std::string_view what, const std::filesystem::path& full,
+                     std::string_view reason)
 {
     return EGameError(std::string(what) + " \"" + Utf8(full) + "\". " + std::string(reason));
 }
@@ -106,7 +107,8 @@ std::filesystem::path FileTarget(const std::filesystem::path& path, std::string_
 class TInputFile {
 public:
     explicit TInputFile(const std::filesystem::path& full)
-        : full_(full), fd_(::open(full.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))
+        : full_(full),
+          fd_(::open(full.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))
     {
         if (fd_ < 0) {
             throw FileError(CannotOpen, full_, SystemReason(errno));
@@ -215,7 +217,8 @@ void WriteSaveFile(const std::filesystem::path& path, std::string_view bytes)
         // After a short write the next one fails and says why (a full disk, a size limit).
         const qint64 written = file.write(rest.data(), static_cast<qint64>(rest.size()));
         if (written <= 0) {
-            throw FileError(CannotCreate, full, Reason(file)); // the temporary file goes with `file`
+            throw FileError(CannotCreate, full,
+                            Reason(file)); // the temporary file goes with `file`
         }
         rest.remove_prefix(static_cast<std::size_t>(written));
     }

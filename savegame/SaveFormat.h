@@ -23,8 +23,8 @@ using TSavedField = std::variant<std::int32_t TGameState::*, TGaugeValue TGameSt
 // The lines of a saved game, in the order of the file. The job offers, the clocks and the pause
 // are not saved.
 inline constexpr std::array<TSavedField, 9> SavedGameLines{
-    &TGameState::Day,       &TGameState::Satiety,  &TGameState::Money,
-    &TGameState::Knowledge, &TGameState::JobLevel, &TGameState::JobTitle,
+    &TGameState::Day,       &TGameState::Satiety,          &TGameState::Money,
+    &TGameState::Knowledge, &TGameState::JobLevel,         &TGameState::JobTitle,
     &TGameState::Joy,       &TGameState::VictoryCondition, &TGameState::HasPC,
 };
 inline constexpr std::size_t SavedLineCount = SavedGameLines.size();

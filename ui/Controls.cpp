@@ -41,8 +41,8 @@ QLabel* WrappedLabel(QWidget* parent, const char* name, int left, int top, int w
     return label;
 }
 
-QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, int width, int height,
-                         const QString& caption)
+QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, int width,
+                         int height, const QString& caption)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -50,8 +50,8 @@ QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, i
     return button;
 }
 
-QGroupBox* PlaceGroupBox(QWidget* parent, const char* name, int left, int top, int width, int height,
-                         const QString& title)
+QGroupBox* PlaceGroupBox(QWidget* parent, const char* name, int left, int top, int width,
+                         int height, const QString& title)
 {
     auto* box = new TGroupBox(title, parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -70,7 +70,8 @@ QString AccessibleNameOf(const QString& caption)
 
 void CentreOnScreen(QWidget* window)
 {
-    const QScreen* screen = window->screen() != nullptr ? window->screen() : QApplication::primaryScreen();
+    const QScreen* screen =
+        window->screen() != nullptr ? window->screen() : QApplication::primaryScreen();
     if (screen == nullptr) {
         return;
     }

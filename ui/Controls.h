@@ -27,10 +27,10 @@ void SetAutoSizeText(QLabel* label, const QString& text);
 QLabel* WrappedLabel(QWidget* parent, const char* name, int left, int top, int width, int height);
 
 // A group box whose frame runs through its caption, placed like the others.
-QGroupBox* PlaceGroupBox(QWidget* parent, const char* name, int left, int top, int width, int height,
-                         const QString& title);
-QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, int width, int height,
-                         const QString& caption);
+QGroupBox* PlaceGroupBox(QWidget* parent, const char* name, int left, int top, int width,
+                         int height, const QString& title);
+QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, int width,
+                         int height, const QString& caption);
 
 // What a screen reader calls a value: its caption without the colon ("Деньги : " gives "Деньги").
 QString AccessibleNameOf(const QString& caption);
@@ -40,7 +40,8 @@ template <typename TSender, typename TSignal, typename TWindow>
 void Wire(TDefaultHandler& guard, TSender* sender, TSignal signal, TWindow* window,
           void (TWindow::*handler)())
 {
-    QObject::connect(sender, signal, window, guard.Guarded([window, handler] { (window->*handler)(); }));
+    QObject::connect(sender, signal, window,
+                     guard.Guarded([window, handler] { (window->*handler)(); }));
 }
 
 // Moves a window to the middle of its screen.

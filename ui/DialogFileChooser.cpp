@@ -10,8 +10,8 @@ namespace {
 // typed without one. The save dialog replaces an existing file without asking.
 TFileDialogSettings Settings(const char* objectName)
 {
-    return {QString::fromLatin1(objectName), QStringLiteral("Файлы сохранений"), QStringLiteral("*.gaz"),
-            QStringLiteral("gaz")};
+    return {QString::fromLatin1(objectName), QStringLiteral("Файлы сохранений"),
+            QStringLiteral("*.gaz"), QStringLiteral("gaz")};
 }
 
 std::optional<std::filesystem::path> AsPath(const std::optional<QString>& file)
@@ -27,8 +27,7 @@ std::optional<std::filesystem::path> AsPath(const std::optional<QString>& file)
 TDialogFileChooser::TDialogFileChooser(const TShutdown& shutdown)
     : OpenDialog1(TFileDialog::EPurpose::Open, Settings("OpenDialog1"), shutdown),
       SaveDialog1(TFileDialog::EPurpose::Save, Settings("SaveDialog1"), shutdown)
-{
-}
+{}
 
 std::optional<std::filesystem::path> TDialogFileChooser::ChooseFileToSave()
 {

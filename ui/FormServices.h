@@ -19,8 +19,8 @@ struct TFormServices {
     IMessageBox& Messages;
     IFileChooser& Files;
     IRandom& Random;
-    TDefaultHandler& Guard;   // every handler runs inside it
-    TShutdown& Shutdown;      // begun when the game ends
+    TDefaultHandler& Guard; // every handler runs inside it
+    TShutdown& Shutdown;    // begun when the game ends
 };
 
 } // namespace brisvale

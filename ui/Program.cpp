@@ -10,7 +10,8 @@
 
 namespace brisvale {
 
-TProgram::TProgram(const TFormServices& services) : services_(services) {}
+TProgram::TProgram(const TFormServices& services) : services_(services)
+{}
 
 // The dialogs go first: they refer to the main window.
 TProgram::~TProgram()
@@ -23,8 +24,9 @@ bool TProgram::Start()
 {
     QApplication::setWindowIcon(ProgramIcon());
     form1_ = std::make_unique<TForm1>(services_, static_cast<IGameWindows&>(*this));
-    form2_ = std::make_unique<TForm2>(TVictoryDialogServices{
-        form1_->Game(), services_.Guard, services_.Shutdown, [this] { form1_->LoadGameCommand(); }});
+    form2_ = std::make_unique<TForm2>(
+        TVictoryDialogServices{form1_->Game(), services_.Guard, services_.Shutdown,
+                               [this] { form1_->LoadGameCommand(); }});
     if (form1_->Ended()) {
         return false;
     }

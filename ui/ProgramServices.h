@@ -5,8 +5,8 @@
 #include "DialogFileChooser.h"
 #include "FormServices.h"
 #include "game/Random.h"
-#include "platform/DefaultHandler.h"
 #include "platform/Boxes.h"
+#include "platform/DefaultHandler.h"
 #include "platform/Shutdown.h"
 #include "platform/TimerClock.h"
 
@@ -30,7 +30,8 @@ public:
 
     TFormServices Services()
     {
-        return {dayClock_, hungerClock_, boredomClock_, messages_, files_, random_, guard_, shutdown_};
+        return {dayClock_, hungerClock_, boredomClock_, messages_,
+                files_,    random_,      guard_,        shutdown_};
     }
 
 private:

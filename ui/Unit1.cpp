@@ -134,7 +134,8 @@ void TForm1::CreateControls()
     Label6 = ValueLabel(client, "Label6", 56, 80, Label5);
     Label7 = AutoSizeLabel(client, "Label7", 8, 104, LabelHeight, QStringLiteral("Знания : "));
     Label8 = ValueLabel(client, "Label8", 56, 104, Label7);
-    Label13 = AutoSizeLabel(client, "Label13", 8, 120, LabelHeight, QStringLiteral("Условие победы :"));
+    Label13 =
+        AutoSizeLabel(client, "Label13", 8, 120, LabelHeight, QStringLiteral("Условие победы :"));
     Label14 = WrappedLabel(client, "Label14", 104, 120, 97, 33);
     NameAfterCaption(Label14, Label13);
 
@@ -145,7 +146,8 @@ void TForm1::CreateControls()
     Button2 = PlaceButton(client, "Button2", 208, 56, 209, 25, ToQString(Purchases::Books.Caption));
 
     GroupBox2 = PlaceGroupBox(client, "GroupBox2", 200, 128, 225, 41, QStringLiteral("Работа"));
-    Label9 = AutoSizeLabel(GroupBox2, "Label9", 8, 16, LabelHeight, QStringLiteral("Текущая работа : "));
+    Label9 =
+        AutoSizeLabel(GroupBox2, "Label9", 8, 16, LabelHeight, QStringLiteral("Текущая работа : "));
     // Four pixels left of where the Windows original has it: in the fallback font the longest
     // title, "Менеджер(180$ в день)", would otherwise run into the box's right edge.
     Label10 = ValueLabel(GroupBox2, "Label10", 100, 16, Label9);
@@ -157,15 +159,19 @@ void TForm1::CreateControls()
     Button12 = OfferButton(GroupBox3, "Button12", 112, 5);
     offerButtons_ = {Button3, Button4, Button5, Button12};
 
-    GroupBox4 = PlaceGroupBox(client, "GroupBox4", 200, 176, 225, 121, QStringLiteral("Развлечения"));
-    Button6 = PlaceButton(GroupBox4, "Button6", 8, 16, 209, 25, ToQString(Purchases::Cinema.Caption));
-    Button7 = PlaceButton(GroupBox4, "Button7", 8, 48, 209, 25, ToQString(Purchases::Disco.Caption));
-    Button11 = PlaceButton(GroupBox4, "Button11", 8, 80, 209, 25, ToQString(Purchases::Resort.Caption));
+    GroupBox4 =
+        PlaceGroupBox(client, "GroupBox4", 200, 176, 225, 121, QStringLiteral("Развлечения"));
+    Button6 =
+        PlaceButton(GroupBox4, "Button6", 8, 16, 209, 25, ToQString(Purchases::Cinema.Caption));
+    Button7 =
+        PlaceButton(GroupBox4, "Button7", 8, 48, 209, 25, ToQString(Purchases::Disco.Caption));
+    Button11 =
+        PlaceButton(GroupBox4, "Button11", 8, 80, 209, 25, ToQString(Purchases::Resort.Caption));
 
     // The keyboard goes through the offers as they stand on the screen: the shop from top to
     // bottom, the job offers, then the entertainment.
-    QWidget* order[] = {Button1, Button2, Button10, Button3, Button4, Button5, Button12,
-                        Button6, Button7, Button11};
+    QWidget* order[] = {Button1, Button2,  Button10, Button3, Button4,
+                        Button5, Button12, Button6,  Button7, Button11};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -194,7 +200,7 @@ void TForm1::CreateMenu()
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
     const auto item = [](QMenu* menu, const char* name, const QString& caption,
-                             const QKeySequence& shortcut) {
+                         const QKeySequence& shortcut) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(shortcut);

@@ -27,7 +27,8 @@ TForm2::TForm2(TVictoryDialogServices services) : QDialog(nullptr), services_(st
     setModal(true);
 
     const auto condition = [this](const char* name, int top, std::size_t index) {
-        return PlaceButton(this, name, 8, top, 121, 25, ToQString(VictoryConditions.at(index).Text));
+        return PlaceButton(this, name, 8, top, 121, 25,
+                           ToQString(VictoryConditions.at(index).Text));
     };
     Button1 = condition("Button1", 8, 0);
     Button2 = condition("Button2", 40, 1);
@@ -58,8 +59,7 @@ void TForm2::ShowModal()
 }
 
 void TForm2::reject()
-{
-}
+{}
 
 void TForm2::closeEvent(QCloseEvent* event)
 {

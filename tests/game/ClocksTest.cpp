@@ -10,9 +10,9 @@
 namespace brisvale {
 namespace {
 
+using test::OneDay;
 using test::TGameHarness;
 using test::TLog;
-using test::OneDay;
 
 TGameState Saved(void (*edit)(TGameState&))
 {
@@ -61,7 +61,10 @@ TEST(Clocks, TheFirstDayComesAfter15SecondsAndHungerKillsAt50)
 // The wage of every rung, and nothing for a level outside the ladder.
 TEST(DayTick, PaysTheWageOfTheCurrentRung)
 {
-    struct Case { std::int32_t level; std::int32_t wage; };
+    struct Case {
+        std::int32_t level;
+        std::int32_t wage;
+    };
     for (const Case c : {Case{1, 50}, Case{2, 100}, Case{3, 180}, Case{4, 300}, Case{5, 500},
                          Case{0, 0}, Case{9, 0}, Case{-3, 0}}) {
         TGameHarness h;
@@ -89,12 +92,24 @@ TEST(DayTick, SetsTheClockSpeedsByTheRungsOnTheWayUp)
         {.path = "start job", .levels = {1}, .hunger = 5000, .boredom = 3000},
         {.path = "salesman", .levels = {2}, .hunger = 4000, .boredom = 3000},
         {.path = "manager", .levels = {3}, .hunger = 3000, .boredom = 2000},
-        {.path = "straight to accountant keeps the start speeds", .levels = {1, 4}, .hunger = 5000, .boredom = 3000},
-        {.path = "accountant after manager keeps the manager's", .levels = {3, 4}, .hunger = 3000, .boredom = 2000},
+        {.path = "straight to accountant keeps the start speeds",
+         .levels = {1, 4},
+         .hunger = 5000,
+         .boredom = 3000},
+        {.path = "accountant after manager keeps the manager's",
+         .levels = {3, 4},
+         .hunger = 3000,
+         .boredom = 2000},
         {.path = "director", .levels = {5}, .hunger = 2000, .boredom = 1500},
         {.path = "salesman after director", .levels = {5, 2}, .hunger = 4000, .boredom = 1500},
-        {.path = "level 9 from a file sets nothing", .levels = {2, 9}, .hunger = 4000, .boredom = 3000},
-        {.path = "level 0 from a file sets nothing", .levels = {0}, .hunger = 5000, .boredom = 3000},
+        {.path = "level 9 from a file sets nothing",
+         .levels = {2, 9},
+         .hunger = 4000,
+         .boredom = 3000},
+        {.path = "level 0 from a file sets nothing",
+         .levels = {0},
+         .hunger = 5000,
+         .boredom = 3000},
     };
     for (const Case& c : cases) {
         TGameHarness h;
@@ -131,7 +146,10 @@ TEST(DayTick, IntervalsOutliveANewGameAndALoad)
 TEST(DayTick, RestartsACountdownOnlyWhenTheIntervalChanges)
 {
     TGameHarness h;
-    h.Game.Restore(Saved([](TGameState& s) { s.JobLevel = 2; s.Satiety = 100; }));
+    h.Game.Restore(Saved([](TGameState& s) {
+        s.JobLevel = 2;
+        s.Satiety = 100;
+    }));
     h.StartWith("");
     // Hunger ticks at 5 and 10 s; at 15 s the day clock, created first, fires first and sets 4000,
     // which restarts the hunger countdown from there.
@@ -160,10 +178,21 @@ TEST(DayTick, WinsOnlyByTheChosenConditionsOwnTest)
         {"Знания = 100", [](TGameState& s) { s.Knowledge = 101; }, false},
         {"Работа = Директор", [](TGameState& s) { s.JobLevel = 5; }, true},
         {"Работа = Директор", [](TGameState& s) { s.JobLevel = 4; }, false},
-        {"", [](TGameState& s) { s.Money = 99999; s.Knowledge = 100; s.JobLevel = 5; }, false},
+        {"",
+         [](TGameState& s) {
+             s.Money = 99999;
+             s.Knowledge = 100;
+             s.JobLevel = 5;
+         },
+         false},
         {"деньги = 10 000", [](TGameState& s) { s.Money = 99999; }, false},
         {"Деньги = 10000", [](TGameState& s) { s.Money = 99999; }, false},
-        {"Знания = 100", [](TGameState& s) { s.Money = 99999; s.JobLevel = 5; }, false},
+        {"Знания = 100",
+         [](TGameState& s) {
+             s.Money = 99999;
+             s.JobLevel = 5;
+         },
+         false},
     };
     for (const Case& c : cases) {
         TGameHarness h;
@@ -174,9 +203,11 @@ TEST(DayTick, WinsOnlyByTheChosenConditionsOwnTest)
         h.Game.Restore(s);
         h.StartWith(c.condition);
         h.Game.DayTick();
-        const std::string label = std::string(c.condition) + " " + std::to_string(h.Game.State().Money);
+        const std::string label =
+            std::string(c.condition) + " " + std::to_string(h.Game.State().Money);
         EXPECT_EQ(h.Ending.Closed, c.wins ? 1 : 0) << label;
-        EXPECT_EQ(h.Messages.Shown, c.wins ? std::vector<std::string>{"Победа!"} : std::vector<std::string>{})
+        EXPECT_EQ(h.Messages.Shown,
+                  c.wins ? std::vector<std::string>{"Победа!"} : std::vector<std::string>{})
             << label;
     }
 }
@@ -185,8 +216,12 @@ TEST(DayTick, WinsOnlyByTheChosenConditionsOwnTest)
 TEST(DayTick, KnowledgePast100NeverWins)
 {
     TGameHarness h;
-    h.Game.Restore(Saved([](TGameState& s) { s.Knowledge = 101; s.Satiety = 100; s.Money = 100000;
-                                             s.VictoryCondition = "Знания = 100"; }));
+    h.Game.Restore(Saved([](TGameState& s) {
+        s.Knowledge = 101;
+        s.Satiety = 100;
+        s.Money = 100000;
+        s.VictoryCondition = "Знания = 100";
+    }));
     h.StartWith("Знания = 100");
     for (int i = 0; i < 30; ++i) {
         h.Game.BuyFood();
@@ -201,11 +236,15 @@ TEST(DayTick, KnowledgePast100NeverWins)
 TEST(DayTick, AVictoryStopsTheClocksBeforeItsMessage)
 {
     TGameHarness h;
-    h.Game.Restore(Saved([](TGameState& s) { s.Money = 9950; s.Satiety = 100; }));
+    h.Game.Restore(Saved([](TGameState& s) {
+        s.Money = 9950;
+        s.Satiety = 100;
+    }));
     h.StartWith("Деньги = 10 000");
     bool clocksRanDuringMessage = true;
     h.Messages.WhileOpen = [&](const std::string&) {
-        clocksRanDuringMessage = h.DayClock.Enabled() || h.HungerClock.Enabled() || h.BoredomClock.Enabled();
+        clocksRanDuringMessage =
+            h.DayClock.Enabled() || h.HungerClock.Enabled() || h.BoredomClock.Enabled();
         h.Time.AdvanceBy(600000); // the player looks at the message for ten minutes
     };
     h.Time.AdvanceBy(OneDay);
@@ -213,7 +252,9 @@ TEST(DayTick, AVictoryStopsTheClocksBeforeItsMessage)
     EXPECT_EQ(h.Messages.Shown, (std::vector<std::string>{"Победа!"}));
     EXPECT_EQ(h.Ending.Closed, 1);
     const TLog& log = h.Log;
-    const auto at = [&](const std::string& entry) { return std::find(log.begin(), log.end(), entry) - log.begin(); };
+    const auto at = [&](const std::string& entry) {
+        return std::find(log.begin(), log.end(), entry) - log.begin();
+    };
     EXPECT_LT(at("Day=2"), at("Message: Победа!"));
     EXPECT_LT(at("Money=10000"), at("Message: Победа!"));
     EXPECT_LT(at("Message: Победа!"), at("CloseGame"));
@@ -234,26 +275,57 @@ struct DeathCase {
 TEST(Ticks, KillAtTheTickThatLeavesZero)
 {
     const DeathCase cases[] = {
-        {.name = "hunger at 1", .tick = &TGame::HungerTick, .before = 1, .dies = true, .message = "Ваш персонаж умер от голода!!!"},
-        {.name = "hunger at 0", .tick = &TGame::HungerTick, .before = 0, .dies = true, .message = "Ваш персонаж умер от голода!!!"},
-        {.name = "hunger at 2", .tick = &TGame::HungerTick, .before = 2, .dies = false, .message = ""},
-        {.name = "boredom at 1", .tick = &TGame::BoredomTick, .before = 1, .dies = true, .message = "Ваш персонаж умер от скуки!!!"},
-        {.name = "boredom at 0", .tick = &TGame::BoredomTick, .before = 0, .dies = true, .message = "Ваш персонаж умер от скуки!!!"},
-        {.name = "boredom at 2", .tick = &TGame::BoredomTick, .before = 2, .dies = false, .message = ""},
+        {.name = "hunger at 1",
+         .tick = &TGame::HungerTick,
+         .before = 1,
+         .dies = true,
+         .message = "Ваш персонаж умер от голода!!!"},
+        {.name = "hunger at 0",
+         .tick = &TGame::HungerTick,
+         .before = 0,
+         .dies = true,
+         .message = "Ваш персонаж умер от голода!!!"},
+        {.name = "hunger at 2",
+         .tick = &TGame::HungerTick,
+         .before = 2,
+         .dies = false,
+         .message = ""},
+        {.name = "boredom at 1",
+         .tick = &TGame::BoredomTick,
+         .before = 1,
+         .dies = true,
+         .message = "Ваш персонаж умер от скуки!!!"},
+        {.name = "boredom at 0",
+         .tick = &TGame::BoredomTick,
+         .before = 0,
+         .dies = true,
+         .message = "Ваш персонаж умер от скуки!!!"},
+        {.name = "boredom at 2",
+         .tick = &TGame::BoredomTick,
+         .before = 2,
+         .dies = false,
+         .message = ""},
     };
     for (const DeathCase& c : cases) {
         TGameHarness h;
         TGameState s;
-        if (c.tick == &TGame::HungerTick) s.Satiety = c.before; else s.Joy = c.before;
+        if (c.tick == &TGame::HungerTick)
+            s.Satiety = c.before;
+        else
+            s.Joy = c.before;
         h.Game.Restore(s);
         h.StartWith("");
         (h.Game.*c.tick)();
         EXPECT_EQ(h.Ending.Closed, c.dies ? 1 : 0) << c.name;
         if (c.dies) {
             EXPECT_EQ(h.Messages.Shown, (std::vector<std::string>{c.message})) << c.name;
-            EXPECT_FALSE(h.DayClock.Enabled() || h.HungerClock.Enabled() || h.BoredomClock.Enabled()) << c.name;
+            EXPECT_FALSE(h.DayClock.Enabled() || h.HungerClock.Enabled() ||
+                         h.BoredomClock.Enabled())
+                << c.name;
             // The gauge shows 0 before the message comes up.
-            EXPECT_EQ(h.Log.at(h.Log.size() - 3), c.tick == &TGame::HungerTick ? "Satiety=0" : "Joy=0") << c.name;
+            EXPECT_EQ(h.Log.at(h.Log.size() - 3),
+                      c.tick == &TGame::HungerTick ? "Satiety=0" : "Joy=0")
+                << c.name;
             EXPECT_EQ(h.Log.back(), "CloseGame") << c.name;
         } else {
             EXPECT_TRUE(h.Messages.Shown.empty()) << c.name;
@@ -308,7 +380,10 @@ TEST(TogglePause, ANewGameStartedWhilePausedRunsUnpaused)
 TEST(Endings, ADeathDuringADayMessageIsTheOnlyEnding)
 {
     TGameHarness h;
-    h.Game.Restore(Saved([](TGameState& s) { s.Money = 9850; s.Satiety = 4; }));
+    h.Game.Restore(Saved([](TGameState& s) {
+        s.Money = 9850;
+        s.Satiety = 4;
+    }));
     h.StartWith("Деньги = 10 000");
     h.Random.Script = {8}; // the lottery: money reaches 10000 in the first day tick
     h.Messages.WhileOpen = [&](const std::string& text) {
@@ -317,8 +392,8 @@ TEST(Endings, ADeathDuringADayMessageIsTheOnlyEnding)
         }
     };
     h.Time.AdvanceBy(OneDay);
-    EXPECT_EQ(h.Messages.Shown,
-              (std::vector<std::string>{"Вы выиграли в лотерею :-) +100$", "Ваш персонаж умер от голода!!!"}));
+    EXPECT_EQ(h.Messages.Shown, (std::vector<std::string>{"Вы выиграли в лотерею :-) +100$",
+                                                          "Ваш персонаж умер от голода!!!"}));
     EXPECT_EQ(h.Ending.Closed, 1);
     EXPECT_TRUE(h.Game.Ended());
 }
@@ -372,9 +447,9 @@ TEST(Endings, ADayTickDueDuringADayMessageRunsNested)
     EXPECT_EQ(h.Game.State().Day, 3);
     EXPECT_EQ(h.Game.State().Money, 1000 + 50 + 100 + 50);
     // The outer tick's last reseed comes after all of the nested tick's draws.
-    EXPECT_EQ(h.Random.Calls, (std::vector<std::string>{"Below(15)", "Reseed", "Reseed",
-                                                         "Below(15)", "Reseed", "Reseed", "Reseed",
-                                                         "Reseed"}));
+    EXPECT_EQ(h.Random.Calls,
+              (std::vector<std::string>{"Below(15)", "Reseed", "Reseed", "Below(15)", "Reseed",
+                                        "Reseed", "Reseed", "Reseed"}));
     EXPECT_FALSE(nested);
 }
 
@@ -383,7 +458,10 @@ TEST(Endings, ADayTickDueDuringADayMessageRunsNested)
 TEST(Endings, AVictoryInANestedDayTickIsAnnouncedOnce)
 {
     TGameHarness h;
-    h.Game.Restore(Saved([](TGameState& s) { s.Money = 9850 - 50; s.Satiety = 100; }));
+    h.Game.Restore(Saved([](TGameState& s) {
+        s.Money = 9850 - 50;
+        s.Satiety = 100;
+    }));
     h.StartWith("Деньги = 10 000");
     h.Random.Script = {8, 8};
     h.Messages.WhileOpen = [&](const std::string& text) {
@@ -392,8 +470,9 @@ TEST(Endings, AVictoryInANestedDayTickIsAnnouncedOnce)
         }
     };
     h.Time.AdvanceBy(OneDay);
-    EXPECT_EQ(h.Messages.Shown, (std::vector<std::string>{"Вы выиграли в лотерею :-) +100$",
-                                                           "Вы выиграли в лотерею :-) +100$", "Победа!"}));
+    EXPECT_EQ(h.Messages.Shown,
+              (std::vector<std::string>{"Вы выиграли в лотерею :-) +100$",
+                                        "Вы выиграли в лотерею :-) +100$", "Победа!"}));
     EXPECT_EQ(h.Ending.Closed, 1);
 }
 
@@ -402,8 +481,13 @@ TEST(Overflow, MoneyDayAndKnowledgeSaturate)
 {
     constexpr std::int32_t Max32 = std::numeric_limits<std::int32_t>::max();
     TGameHarness h;
-    h.Game.Restore(Saved([](TGameState& s) { s.Money = Max32; s.Day = Max32; s.Knowledge = Max32;
-                                             s.JobLevel = 5; s.Satiety = 100; }));
+    h.Game.Restore(Saved([](TGameState& s) {
+        s.Money = Max32;
+        s.Day = Max32;
+        s.Knowledge = Max32;
+        s.JobLevel = 5;
+        s.Satiety = 100;
+    }));
     h.StartWith("");
     h.Random.Script = {8}; // and the lottery on top
     h.Game.DayTick();

@@ -9,17 +9,21 @@
 namespace brisvale {
 namespace {
 
-using test::TGameHarness;
 using test::OneDay;
+using test::TGameHarness;
 constexpr std::int32_t Max32 = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t Min32 = std::numeric_limits<std::int32_t>::min();
 
 // Satiety and joy store the final value of an assignment limited to 0..100.
 TEST(GaugeValue, ClampsTheFinalValueOfEveryAssignment)
 {
-    struct Case { std::int64_t assigned; std::int32_t stored; };
-    for (const Case c : {Case{95 + 10, 100}, Case{3 - 5, 0}, Case{4 - 1, 3}, Case{150, 100},
-                         Case{-7, 0}, Case{0, 0}, Case{100, 100}, Case{Min32, 0}, Case{Max32, 100}}) {
+    struct Case {
+        std::int64_t assigned;
+        std::int32_t stored;
+    };
+    for (const Case c :
+         {Case{95 + 10, 100}, Case{3 - 5, 0}, Case{4 - 1, 3}, Case{150, 100}, Case{-7, 0},
+          Case{0, 0}, Case{100, 100}, Case{Min32, 0}, Case{Max32, 100}}) {
         TGaugeValue value = 50;
         value = c.assigned;
         EXPECT_EQ(static_cast<std::int32_t>(value), c.stored) << "assigned " << c.assigned;

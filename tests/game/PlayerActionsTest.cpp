@@ -7,8 +7,8 @@
 namespace brisvale {
 namespace {
 
-using test::TGameHarness;
 using test::OneDay;
+using test::TGameHarness;
 
 struct PurchaseCase {
     const char* name;
@@ -20,29 +20,79 @@ struct PurchaseCase {
     std::int32_t (*field)(const TGameState&);
 };
 
-std::int32_t SatietyOf(const TGameState& s) { return s.Satiety; }
-std::int32_t JoyOf(const TGameState& s) { return s.Joy; }
-std::int32_t KnowledgeOf(const TGameState& s) { return s.Knowledge; }
-std::int32_t HasPCOf(const TGameState& s) { return s.HasPC ? 1 : 0; }
+std::int32_t SatietyOf(const TGameState& s)
+{
+    return s.Satiety;
+}
+std::int32_t JoyOf(const TGameState& s)
+{
+    return s.Joy;
+}
+std::int32_t KnowledgeOf(const TGameState& s)
+{
+    return s.Knowledge;
+}
+std::int32_t HasPCOf(const TGameState& s)
+{
+    return s.HasPC ? 1 : 0;
+}
 
 const PurchaseCase Purchases[] = {
-    {.name = "food", .buy = &TGame::BuyFood, .price = 50, .before = 40, .after = 50, .field = SatietyOf},
-    {.name = "food clamped at 100", .buy = &TGame::BuyFood, .price = 50, .before = 95, .after = 100, .field = SatietyOf},
-    {.name = "books", .buy = &TGame::BuyBooks, .price = 100, .before = 3, .after = 4, .field = KnowledgeOf},
+    {.name = "food",
+     .buy = &TGame::BuyFood,
+     .price = 50,
+     .before = 40,
+     .after = 50,
+     .field = SatietyOf},
+    {.name = "food clamped at 100",
+     .buy = &TGame::BuyFood,
+     .price = 50,
+     .before = 95,
+     .after = 100,
+     .field = SatietyOf},
+    {.name = "books",
+     .buy = &TGame::BuyBooks,
+     .price = 100,
+     .before = 3,
+     .after = 4,
+     .field = KnowledgeOf},
     {.name = "PC", .buy = &TGame::BuyPC, .price = 1500, .before = 0, .after = 1, .field = HasPCOf},
-    {.name = "cinema", .buy = &TGame::GoToCinema, .price = 100, .before = 20, .after = 50, .field = JoyOf},
-    {.name = "cinema at joy 100", .buy = &TGame::GoToCinema, .price = 100, .before = 100, .after = 100, .field = JoyOf},
-    {.name = "disco", .buy = &TGame::GoToDisco, .price = 150, .before = 20, .after = 70, .field = JoyOf},
-    {.name = "resort", .buy = &TGame::GoToResort, .price = 250, .before = 1, .after = 100, .field = JoyOf},
+    {.name = "cinema",
+     .buy = &TGame::GoToCinema,
+     .price = 100,
+     .before = 20,
+     .after = 50,
+     .field = JoyOf},
+    {.name = "cinema at joy 100",
+     .buy = &TGame::GoToCinema,
+     .price = 100,
+     .before = 100,
+     .after = 100,
+     .field = JoyOf},
+    {.name = "disco",
+     .buy = &TGame::GoToDisco,
+     .price = 150,
+     .before = 20,
+     .after = 70,
+     .field = JoyOf},
+    {.name = "resort",
+     .buy = &TGame::GoToResort,
+     .price = 250,
+     .before = 1,
+     .after = 100,
+     .field = JoyOf},
 };
 
 TGameState WithMoneyAnd(const PurchaseCase& c, std::int32_t money)
 {
     TGameState s;
     s.Money = money;
-    if (c.field == SatietyOf) s.Satiety = c.before;
-    if (c.field == JoyOf) s.Joy = c.before;
-    if (c.field == KnowledgeOf) s.Knowledge = c.before;
+    if (c.field == SatietyOf)
+        s.Satiety = c.before;
+    if (c.field == JoyOf)
+        s.Joy = c.before;
+    if (c.field == KnowledgeOf)
+        s.Knowledge = c.before;
     return s;
 }
 
@@ -148,7 +198,7 @@ TEST(TakeJob, NeedsTheRungsKnowledgeAndNoMore)
             EXPECT_EQ(h.Display.JobTitle, job.Title);
             EXPECT_FALSE(h.Game.State().OfferOpen(rung));
             EXPECT_EQ(h.Log, (test::TLog{"JobTitle=" + std::string(job.Title),
-                                            "JobOffer" + std::to_string(rung) + "=off"}));
+                                         "JobOffer" + std::to_string(rung) + "=off"}));
             EXPECT_EQ(h.Game.State().Money, 777);
             EXPECT_EQ(h.Game.State().Knowledge, job.KnowledgeNeeded);
         }

@@ -18,7 +18,8 @@ TGameState RandomStart(std::mt19937& rng)
     constexpr std::int32_t Max32 = std::numeric_limits<std::int32_t>::max();
     constexpr std::int32_t Min32 = std::numeric_limits<std::int32_t>::min();
     const auto pick = [&](std::initializer_list<std::int32_t> values) {
-        return *(values.begin() + std::uniform_int_distribution<std::size_t>(0, values.size() - 1)(rng));
+        return *(values.begin() +
+                 std::uniform_int_distribution<std::size_t>(0, values.size() - 1)(rng));
     };
     TGameState s;
     s.Day = pick({1, 0, 12, Max32, Max32 - 1, -5});
@@ -83,24 +84,48 @@ TEST(RandomPlay, KeepsTheInvariantsAfterEveryStep)
             const bool endedBefore = h.Game.Ended();
             const std::size_t logBefore = h.Log.size();
             switch (rng() % 14) {
-            case 0: h.Game.BuyFood(); break;
-            case 1: h.Game.BuyBooks(); break;
-            case 2: h.Game.BuyPC(); break;
-            case 3: h.Game.GoToCinema(); break;
-            case 4: h.Game.GoToDisco(); break;
-            case 5: h.Game.GoToResort(); break;
-            case 6: h.Game.TakeJob(static_cast<std::int32_t>(FirstOfferRung + rng() % 4)); break;
-            case 7: h.Game.TogglePause(); break;
+            case 0:
+                h.Game.BuyFood();
+                break;
+            case 1:
+                h.Game.BuyBooks();
+                break;
+            case 2:
+                h.Game.BuyPC();
+                break;
+            case 3:
+                h.Game.GoToCinema();
+                break;
+            case 4:
+                h.Game.GoToDisco();
+                break;
+            case 5:
+                h.Game.GoToResort();
+                break;
+            case 6:
+                h.Game.TakeJob(static_cast<std::int32_t>(FirstOfferRung + rng() % 4));
+                break;
+            case 7:
+                h.Game.TogglePause();
+                break;
             case 8:
                 h.Game.StopClocks();
                 h.Game.ResetToStart();
                 h.Game.StartClocks();
                 break;
-            case 9: h.Game.Restore(RandomStart(rng)); break;
-            case 10: if (rng() % 20 == 0) h.Game.EndGame(); break;
-            default: h.Time.AdvanceBy(std::uniform_int_distribution<int>(1, 30000)(rng)); break;
+            case 9:
+                h.Game.Restore(RandomStart(rng));
+                break;
+            case 10:
+                if (rng() % 20 == 0)
+                    h.Game.EndGame();
+                break;
+            default:
+                h.Time.AdvanceBy(std::uniform_int_distribution<int>(1, 30000)(rng));
+                break;
             }
-            ASSERT_NO_FATAL_FAILURE(ExpectInvariants(h, closedBefore)) << "game " << game << " step " << step;
+            ASSERT_NO_FATAL_FAILURE(ExpectInvariants(h, closedBefore))
+                << "game " << game << " step " << step;
             if (endedBefore) {
                 ASSERT_EQ(h.Log.size(), logBefore) << "something ran after the end";
             }

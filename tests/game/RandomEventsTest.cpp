@@ -23,7 +23,7 @@ struct TValues {
 struct EventCase {
     const char* name;
     std::int32_t number;
-    TValues before;         // at the tick, after the wage is paid
+    TValues before;          // at the tick, after the wage is paid
     std::int32_t stolen = 0; // the scripted theft draw
     TValues after;
     const char* message;     // empty: no event
@@ -31,26 +31,67 @@ struct EventCase {
 };
 
 const EventCase Events[] = {
-    {.name = "hamster at joy 31", .number = 3, .before = {.joy = 31}, .after = {.joy = 1},
-     .message = "Умер ваш домашний хомяк :-( Радость -30", .shownBefore = "Joy=1"},
-    {.name = "football at joy 30", .number = 3, .before = {.joy = 30}, .after = {.joy = 25},
-     .message = "Ваша любимая футбольная команда проиграла :-( Радость -5", .shownBefore = "Joy=25"},
-    {.name = "football at joy 3", .number = 3, .before = {.joy = 3}, .after = {.joy = 0},
-     .message = "Ваша любимая футбольная команда проиграла :-( Радость -5", .shownBefore = "Joy=0"},
-    {.name = "theft", .number = 6, .before = {}, .stolen = 250, .after = {.money = 750},
-     .message = "У вас украли кошелёк :-( 250", .shownBefore = "Money=750"},
-    {.name = "theft of 1", .number = 6, .before = {.money = 1}, .after = {.money = 1},
-     .message = "У вас украли кошелёк :-( 0", .shownBefore = "Money=1"},
-    {.name = "theft of 0", .number = 6, .before = {.money = 0}, .after = {.money = 0},
-     .message = "У вас украли кошелёк :-( 0", .shownBefore = "Money=0"},
-    {.name = "lottery", .number = 8, .before = {}, .after = {.money = 1100},
-     .message = "Вы выиграли в лотерею :-) +100$", .shownBefore = "Money=1100"},
-    {.name = "famine at satiety 6", .number = 10, .before = {.satiety = 6}, .after = {.satiety = 1},
-     .message = "В городе голод... :-( Голод -5", .shownBefore = "Satiety=1"},
-    {.name = "fridge at satiety 5", .number = 10, .before = {.satiety = 5}, .after = {.satiety = 4},
-     .message = "Все продукты в холодильнике испортитлись :-( Голод -1", .shownBefore = "Satiety=4"},
-    {.name = "fridge at satiety 1", .number = 10, .before = {.satiety = 1}, .after = {.satiety = 0},
-     .message = "Все продукты в холодильнике испортитлись :-( Голод -1", .shownBefore = "Satiety=0"},
+    {.name = "hamster at joy 31",
+     .number = 3,
+     .before = {.joy = 31},
+     .after = {.joy = 1},
+     .message = "Умер ваш домашний хомяк :-( Радость -30",
+     .shownBefore = "Joy=1"},
+    {.name = "football at joy 30",
+     .number = 3,
+     .before = {.joy = 30},
+     .after = {.joy = 25},
+     .message = "Ваша любимая футбольная команда проиграла :-( Радость -5",
+     .shownBefore = "Joy=25"},
+    {.name = "football at joy 3",
+     .number = 3,
+     .before = {.joy = 3},
+     .after = {.joy = 0},
+     .message = "Ваша любимая футбольная команда проиграла :-( Радость -5",
+     .shownBefore = "Joy=0"},
+    {.name = "theft",
+     .number = 6,
+     .before = {},
+     .stolen = 250,
+     .after = {.money = 750},
+     .message = "У вас украли кошелёк :-( 250",
+     .shownBefore = "Money=750"},
+    {.name = "theft of 1",
+     .number = 6,
+     .before = {.money = 1},
+     .after = {.money = 1},
+     .message = "У вас украли кошелёк :-( 0",
+     .shownBefore = "Money=1"},
+    {.name = "theft of 0",
+     .number = 6,
+     .before = {.money = 0},
+     .after = {.money = 0},
+     .message = "У вас украли кошелёк :-( 0",
+     .shownBefore = "Money=0"},
+    {.name = "lottery",
+     .number = 8,
+     .before = {},
+     .after = {.money = 1100},
+     .message = "Вы выиграли в лотерею :-) +100$",
+     .shownBefore = "Money=1100"},
+    {.name = "famine at satiety 6",
+     .number = 10,
+     .before = {.satiety = 6},
+     .after = {.satiety = 1},
+     .message = "В городе голод... :-( Голод -5",
+     .shownBefore = "Satiety=1"},
+    {.name = "fridge at satiety 5",
+     .number = 10,
+     .before = {.satiety = 5},
+     .after = {.satiety = 4},
+     .message = "Все продукты в холодильнике испортитлись :-( Голод -1",
+     .shownBefore = "Satiety=4"},
+    {.name = "fridge at satiety 1",
+     .number = 10,
+     .before = {.satiety = 1},
+     .after = {.satiety = 0},
+     .message = "Все продукты в холодильнике испортитлись :-( Голод -1",
+     .shownBefore = "Satiety=0"},
 };
 
 // Runs one day tick at level 0 (no wage, so `money` is what the event sees) with the scripted number.
@@ -112,7 +153,10 @@ TEST(RandomEvents, ATheftFromAnEmptyOrIndebtedPurseStealsNothing)
 // stolen amount right after a fresh seed.
 TEST(RandomEvents, DrawAndReseedInTheStepsOrder)
 {
-    struct Case { std::int32_t number; std::vector<std::string> calls; };
+    struct Case {
+        std::int32_t number;
+        std::vector<std::string> calls;
+    };
     const Case cases[] = {
         {0, {"Below(15)", "Reseed", "Reseed", "Reseed"}},
         {3, {"Below(15)", "Reseed", "Reseed", "Reseed"}},
@@ -166,7 +210,8 @@ TEST(LinearRandom, TheFirstDayOfARunBringsNoEvent)
 {
     TGameHarness h;
     TLinearRandom random([] { return 0xDEADBEEFu; });
-    TGame game({h.DayClock, h.HungerClock, h.BoredomClock, h.Display, h.Messages, random, h.Ending});
+    TGame game(
+        {h.DayClock, h.HungerClock, h.BoredomClock, h.Display, h.Messages, random, h.Ending});
     TGameState loaded;
     loaded.Money = 5;
     loaded.Joy = 20;

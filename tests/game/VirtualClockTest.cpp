@@ -1,6 +1,6 @@
 // The virtual clock keeps the clock rules, and fires clocks due together in creation order.
-#include "ClockContract.h"
 #include "VirtualClock.h"
+#include "ClockContract.h"
 
 #include <gtest/gtest.h>
 

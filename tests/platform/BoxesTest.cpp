@@ -1,10 +1,10 @@
 // The message box, the error box and the default handler that shows errors in it; the end of the
 // program closing stacked boxes.
+#include "platform/Boxes.h"
 #include "ModalScript.h"
 #include "RecordingErrorBox.h"
 #include "game/GameError.h"
 #include "platform/DefaultHandler.h"
-#include "platform/Boxes.h"
 #include "platform/Shutdown.h"
 #include "platform/TimerClock.h"
 
@@ -26,7 +26,10 @@ namespace {
 // A full stop is added exactly when the last character sorts after "." (by code point).
 TEST(ErrorBoxText, AddsAFullStopWhenTheLastCharacterSortsAfterTheDot)
 {
-    struct Case { const char* message; const char* shown; };
+    struct Case {
+        const char* message;
+        const char* shown;
+    };
     for (const Case c : {
              Case{"Cannot open file \"/tmp/a.gaz\". No such file or directory",
                   "Cannot open file \"/tmp/a.gaz\". No such file or directory."},
@@ -35,8 +38,8 @@ TEST(ErrorBoxText, AddsAFullStopWhenTheLastCharacterSortsAfterTheDot)
              Case{"Ошибка", "Ошибка."},
              Case{"Done.", "Done."},
              Case{"Wrong!", "Wrong!"},
-             Case{"path/", "path/."},  // '/' sorts right after '.'
-             Case{"dash-", "dash-"},   // '-' sorts before it
+             Case{"path/", "path/."}, // '/' sorts right after '.'
+             Case{"dash-", "dash-"},  // '-' sorts before it
              Case{"", ""},
          }) {
         EXPECT_EQ(ErrorBoxText(c.message).toStdString(), c.shown) << c.message;
@@ -52,18 +55,24 @@ TEST(ErrorBoxText, ShortensALongTextInTheMiddle)
     for (int i = 0; i < 1000; ++i) {
         cyrillic += "я";
     }
-    struct Case { std::string name; std::string message; std::string shown; };
+    struct Case {
+        std::string name;
+        std::string message;
+        std::string shown;
+    };
     const std::vector<Case> cases{
         {"400 characters", std::string(400, 'x'), std::string(400, 'x') + "."},
-        {"400 Cyrillic letters", std::string(cyrillic, 1, 800), std::string(cyrillic, 1, 800) + "."},
+        {"400 Cyrillic letters", std::string(cyrillic, 1, 800),
+         std::string(cyrillic, 1, 800) + "."},
         {"401 characters", std::string(280, 'a') + "b" + std::string(120, 'c'),
          std::string(280, 'a') + "…" + std::string(119, 'c') + "."},
         {"a long Cyrillic line", cyrillic + notInteger,
-         std::string(cyrillic, 0, 1 + 279 * 2) + "…" + std::string(cyrillic, 1, (119 - 30) * 2) + notInteger + "."},
-        {"64 MiB ending in a bracket", std::string(64 << 20, '7') + ")", std::string(280, '7') + "…" +
-                                                                          std::string(118, '7') + ")"},
-        {"ending in a character beyond 16 bits", std::string(500, 'x') + "😀", std::string(280, 'x') + "…" +
-                                                                              std::string(118, 'x') + "😀."},
+         std::string(cyrillic, 0, 1 + 279 * 2) + "…" + std::string(cyrillic, 1, (119 - 30) * 2) +
+             notInteger + "."},
+        {"64 MiB ending in a bracket", std::string(64 << 20, '7') + ")",
+         std::string(280, '7') + "…" + std::string(118, '7') + ")"},
+        {"ending in a character beyond 16 bits", std::string(500, 'x') + "😀",
+         std::string(280, 'x') + "…" + std::string(118, 'x') + "😀."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,8 +94,9 @@ TEST(DefaultHandler, ShowsTheTextOfAnyErrorAndReturnsToTheLoop)
     guard.Guarded([] { throw std::out_of_range("vector"); })();
     guard.Run([] { throw 42; });
     guard.Run([&] { ++after; });
-    EXPECT_EQ(box.Shown, (std::vector<QString>{"Cannot create file \"/x/y.gaz\". Permission denied.",
-                                                "vector.", "Unknown error."}));
+    EXPECT_EQ(box.Shown,
+              (std::vector<QString>{"Cannot create file \"/x/y.gaz\". Permission denied.",
+                                    "vector.", "Unknown error."}));
     EXPECT_EQ(after, 1);
 }
 
@@ -111,7 +121,10 @@ TEST(DefaultHandler, RunsNothingAndShowsNothingOnceTheProgramIsEnding)
 // box the same with an error icon.
 TEST(Boxes, ShowTheTextInPlainTextUnderTheTitleWithOneOKButton)
 {
-    struct Case { bool error; QMessageBox::Icon icon; };
+    struct Case {
+        bool error;
+        QMessageBox::Icon icon;
+    };
     for (const Case c : {Case{false, QMessageBox::NoIcon}, Case{true, QMessageBox::Critical}}) {
         TShutdown shutdown;
         TModalMessageBox messages(shutdown);
@@ -150,8 +163,9 @@ TEST(Boxes, TheErrorBoxOfALongTextFitsOnTheScreen)
     for (int i = 0; i < 400; ++i) {
         words += "слово ";
     }
-    for (const std::string& message : {"Cannot open file \"" + path + "\". No such file or directory",
-                                       "'" + words + "' is not a valid integer value"}) {
+    for (const std::string& message :
+         {"Cannot open file \"" + path + "\". No such file or directory",
+          "'" + words + "' is not a valid integer value"}) {
         TErrorBox errors;
         TModalScript script;
         script.Then([&](QWidget* window) {

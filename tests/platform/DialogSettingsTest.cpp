@@ -62,13 +62,15 @@ struct TCurrentFolder {
 TEST(DialogSettings, AnExistingQtProjectConfIsNeitherFollowedNorChanged)
 {
 #ifdef _WIN32
-    GTEST_SKIP() << "Windows keeps this state in the registry, not in HOME; there the Qt built "
-                    "without QSettings keeps it out, and the Wine test of the program checks the registry";
+    GTEST_SKIP()
+        << "Windows keeps this state in the registry, not in HOME; there the Qt built "
+           "without QSettings keeps it out, and the Wine test of the program checks the registry";
 #endif
     QTemporaryDir here, elsewhere;
     const QString elsewhereUrl = QUrl::fromLocalFile(elsewhere.path()).toString();
-    const QByteArray planted = "[FileDialog]\nhistory=" + elsewhereUrl.toUtf8() + "\nlastVisited=" +
-                               elsewhereUrl.toUtf8() + "\nshortcuts=" + elsewhereUrl.toUtf8() +
+    const QByteArray planted = "[FileDialog]\nhistory=" + elsewhereUrl.toUtf8() +
+                               "\nlastVisited=" + elsewhereUrl.toUtf8() +
+                               "\nshortcuts=" + elsewhereUrl.toUtf8() +
                                "\nviewMode=Detail\nqtVersion=6.4.2\n";
     ASSERT_TRUE(QDir::home().mkpath(QStringLiteral(".config")));
     QFile conf(QDir::home().filePath(QStringLiteral(".config/QtProject.conf")));
@@ -83,7 +85,8 @@ TEST(DialogSettings, AnExistingQtProjectConfIsNeitherFollowedNorChanged)
         auto* dialog = qobject_cast<QFileDialog*>(window);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->directory().absolutePath(), QDir(here.path()).absolutePath());
-        EXPECT_FALSE(dialog->history().contains(elsewhere.path())) << dialog->history().join(' ').toStdString();
+        EXPECT_FALSE(dialog->history().contains(elsewhere.path()))
+            << dialog->history().join(' ').toStdString();
         Type(QStringLiteral("bare"))(window);
     });
     {
@@ -98,10 +101,12 @@ TEST(DialogSettings, AnExistingQtProjectConfIsNeitherFollowedNorChanged)
 TEST(DialogSettings, UsingBothDialogsLeavesNoFileInHome)
 {
 #ifdef _WIN32
-    GTEST_SKIP() << "Windows keeps this state in the registry, not in HOME; there the Qt built "
-                    "without QSettings keeps it out, and the Wine test of the program checks the registry";
+    GTEST_SKIP()
+        << "Windows keeps this state in the registry, not in HOME; there the Qt built "
+           "without QSettings keeps it out, and the Wine test of the program checks the registry";
 #endif
-    QFile::remove(QDir::home().filePath(QStringLiteral(".config/QtProject.conf"))); // the test above
+    QFile::remove(
+        QDir::home().filePath(QStringLiteral(".config/QtProject.conf"))); // the test above
     ASSERT_EQ(FilesInHome(), QStringList{});
     QTemporaryDir folder;
     TShutdown shutdown;

@@ -1,6 +1,6 @@
 // The open and save dialogs of the saved games, driven as a player would: a name typed and Enter.
-#include "ModalScript.h"
 #include "platform/FileDialog.h"
+#include "ModalScript.h"
 #include "platform/Shutdown.h"
 
 #include <QAbstractItemView>
@@ -142,8 +142,9 @@ TEST_F(FileDialogTest, F2AndDeleteChangeNoFile)
         ASSERT_NE(model, nullptr);
         // The folder is listed by a thread of the model's own; then the player clicks the file.
         const QString file = QDir(path).filePath(QStringLiteral("game.gaz"));
-        [[maybe_unused]] const bool listed =
-            QTest::qWaitFor([&] { return model->index(file).isValid() && !model->isDir(model->index(file)); }, 5000);
+        [[maybe_unused]] const bool listed = QTest::qWaitFor(
+            [&] { return model->index(file).isValid() && !model->isDir(model->index(file)); },
+            5000);
         ASSERT_TRUE(model->index(file).isValid());
         view->setCurrentIndex(model->index(file));
         ASSERT_EQ(view->currentIndex().data().toString(), "game.gaz");

@@ -13,7 +13,11 @@ namespace {
 // The value is clamped to 0..100 and shown as "N%".
 TEST(Gauge, ClampsItsValueAndShowsItAsAPercentage)
 {
-    struct Case { int set; int held; const char* text; };
+    struct Case {
+        int set;
+        int held;
+        const char* text;
+    };
     for (const Case c : {Case{10, 10, "10%"}, Case{0, 0, "0%"}, Case{100, 100, "100%"},
                          Case{150, 100, "100%"}, Case{-7, 0, "0%"}}) {
         TGauge gauge;
@@ -31,9 +35,9 @@ TEST(Gauge, PaintsABlueBarOnAWhiteGroundInsideABlackBorder)
     gauge.resize(129, 17);
     gauge.SetProgress(25);
     const QImage image = gauge.grab().toImage();
-    const int inner = 127;                  // between the two border columns
+    const int inner = 127;                   // between the two border columns
     const int barEnd = 1 + inner * 25 / 100; // first white column
-    const int y = 2;                        // above the text
+    const int y = 2;                         // above the text
     EXPECT_EQ(image.pixelColor(0, 8), QColor(Qt::black));
     EXPECT_EQ(image.pixelColor(128, 8), QColor(Qt::black));
     EXPECT_EQ(image.pixelColor(64, 0), QColor(Qt::black));

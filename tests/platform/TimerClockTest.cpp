@@ -1,6 +1,6 @@
 // The QTimer clock keeps the clock rules in real time, and never ticks when it should not.
-#include "ClockContract.h"
 #include "platform/TimerClock.h"
+#include "ClockContract.h"
 
 #include <QEventLoop>
 #include <QThread>

@@ -22,11 +22,13 @@ class TFreshHome {
 public:
     TFreshHome()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brisvale-home-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "brisvale-home-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) {
             path_ = pattern;
             setenv("HOME", pattern.c_str(), 1);
-            for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
+            for (const char* name :
+                 {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
                 unsetenv(name);
             }
         }

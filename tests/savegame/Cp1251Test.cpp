@@ -102,11 +102,18 @@ TEST(Cp1251, EveryByteRoundTrips)
 // A character the code page lacks, and anything that is not UTF-8, is written as "?" one for one.
 TEST(Cp1251, WritesAQuestionMarkForWhatItCannotHold)
 {
-    struct Case { std::string utf8; std::string bytes; };
-    for (const Case& c : {Case{"Дворник", "\xc4\xe2\xee\xf0\xed\xe8\xea"}, Case{"№ «ё»", "\xb9 \xab\xb8\xbb"},
-                          Case{"日本", "??"}, Case{"a✓b", "a?b"}, Case{"\xf0\x9f\x98\x80", "?"},
-                          Case{"\xff", "?"}, Case{"\xd0", "?"}, Case{"\xd0" "a", "?a"},
-                          Case{"\xc0\xaf", "??"}, Case{"\xed\xa0\x80", "???"}}) {
+    struct Case {
+        std::string utf8;
+        std::string bytes;
+    };
+    for (const Case& c :
+         {Case{"Дворник", "\xc4\xe2\xee\xf0\xed\xe8\xea"}, Case{"№ «ё»", "\xb9 \xab\xb8\xbb"},
+          Case{"日本", "??"}, Case{"a✓b", "a?b"}, Case{"\xf0\x9f\x98\x80", "?"}, Case{"\xff", "?"},
+          Case{"\xd0", "?"},
+          Case{"\xd0"
+               "a",
+               "?a"},
+          Case{"\xc0\xaf", "??"}, Case{"\xed\xa0\x80", "???"}}) {
         EXPECT_EQ(EncodeCp1251(c.utf8), c.bytes) << c.utf8;
     }
 }

@@ -119,16 +119,23 @@ TEST_F(LoadGameTest, ABadFileRaisesItsFirstFailureAndChangesNothing)
         return FileOf(lines);
     };
     // The whole file is refused before any line is applied, wherever the long line is.
-    const std::string tooLarge = "Cannot open file \"" + ShownPath(Folder / "game.gaz") + "\". " +
-                                 SystemReason(EFBIG);
-    struct Case { std::string name; std::string bytes; std::string message; };
+    const std::string tooLarge =
+        "Cannot open file \"" + ShownPath(Folder / "game.gaz") + "\". " + SystemReason(EFBIG);
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string message;
+    };
     const std::vector<Case> cases{
         {"empty file", "", "List index out of bounds (0)"},
-        {"eight lines", test::ReadBytes(DataFile("eight-lines.gaz")), "List index out of bounds (8)"},
-        {"NUL in line 8", test::ReadBytes(DataFile("nul-in-condition.gaz")), "List index out of bounds (8)"},
+        {"eight lines", test::ReadBytes(DataFile("eight-lines.gaz")),
+         "List index out of bounds (8)"},
+        {"NUL in line 8", test::ReadBytes(DataFile("nul-in-condition.gaz")),
+         "List index out of bounds (8)"},
         {"one line", "12\r\n", "List index out of bounds (1)"},
         {"line 4 not a number", with(3, "abc"), "'abc' is not a valid integer value"},
-        {"line 2 bad in a short file", FileOf({"12", "x", "640"}), "'x' is not a valid integer value"},
+        {"line 2 bad in a short file", FileOf({"12", "x", "640"}),
+         "'x' is not a valid integer value"},
         {"empty number line", with(0, ""), "'' is not a valid integer value"},
         {"blanks kept in the message", with(2, " 640 "), "' 640 ' is not a valid integer value"},
         {"Cyrillic in the message", with(4, "два"), "'два' is not a valid integer value"},
@@ -152,9 +159,13 @@ TEST_F(LoadGameTest, ABadFileRaisesItsFirstFailureAndChangesNothing)
 // anything else is a bought PC.
 TEST_F(LoadGameTest, TheNinthLineIsABoughtPCUnlessItIsExactlyFalse)
 {
-    struct Case { std::string line; bool hasPC; };
-    for (const Case& c : {Case{"false", false}, Case{"true", true}, Case{"False", true}, Case{"TRUE", true},
-                          Case{"yes", true}, Case{"", true}, Case{"false ", true}, Case{"0", true}}) {
+    struct Case {
+        std::string line;
+        bool hasPC;
+    };
+    for (const Case& c :
+         {Case{"false", false}, Case{"true", true}, Case{"False", true}, Case{"TRUE", true},
+          Case{"yes", true}, Case{"", true}, Case{"false ", true}, Case{"0", true}}) {
         for (const bool hadPC : {false, true}) {
             SCOPED_TRACE("'" + c.line + "' over a game " + (hadPC ? "with" : "without") + " a PC");
             TGameState running;
@@ -173,13 +184,17 @@ TEST_F(LoadGameTest, TheNinthLineIsABoughtPCUnlessItIsExactlyFalse)
 // the money condition wins at the next day.
 TEST_F(LoadGameTest, AnEmptyEighthLineLoadsAsNoConditionThatCannotBeWon)
 {
-    struct Case { std::string condition; bool wins; };
+    struct Case {
+        std::string condition;
+        bool wins;
+    };
     for (const Case& c : {Case{"", false}, Case{"Деньги = 10 000", true}}) {
         SCOPED_TRACE("'" + c.condition + "'");
         test::TGameHarness h;
         Chooser.Path = Folder / "rich.gaz";
-        test::WriteBytes(*Chooser.Path, FileOf({"5", "100", "20000", "3", "1", "Дворник(50$ в день)", "100",
-                                                   c.condition, "false"}));
+        test::WriteBytes(*Chooser.Path,
+                         FileOf({"5", "100", "20000", "3", "1", "Дворник(50$ в день)", "100",
+                                 c.condition, "false"}));
         LoadGame(h.Game, Chooser);
         EXPECT_EQ(h.Game.State().VictoryCondition, c.condition);
         EXPECT_EQ(h.Display.VictoryCondition, c.condition);
@@ -187,8 +202,9 @@ TEST_F(LoadGameTest, AnEmptyEighthLineLoadsAsNoConditionThatCannotBeWon)
         h.Game.StartClocks();
         h.Time.AdvanceBy(OneDay);
         EXPECT_EQ(h.Game.Ended(), c.wins);
-        EXPECT_EQ(h.Messages.Shown, c.wins ? std::vector<std::string>{std::string(Messages::Victory)}
-                                           : std::vector<std::string>{});
+        EXPECT_EQ(h.Messages.Shown, c.wins
+                                        ? std::vector<std::string>{std::string(Messages::Victory)}
+                                        : std::vector<std::string>{});
     }
 }
 
@@ -256,14 +272,18 @@ TEST_F(LoadGameTest, CancelChangesNothing)
 TEST_F(LoadGameTest, AnUnreadableFileRaisesCannotOpenWithTheFullPath)
 {
     const std::filesystem::path here = std::filesystem::current_path();
-    struct Case { std::filesystem::path path; std::string message; };
+    struct Case {
+        std::filesystem::path path;
+        std::string message;
+    };
     std::vector<Case> cases{
         {Folder / "missing.gaz",
          "Cannot open file \"" + ShownPath(Folder / "missing.gaz") + "\". " + SystemReason(ENOENT)},
         {Folder / "no-such-folder" / "game.gaz",
          "Cannot open file \"" + ShownPath(Folder / "no-such-folder" / "game.gaz") + "\". " +
              SystemReason(ENOENT)},
-        {Folder.Path(), "Cannot open file \"" + ShownPath(Folder.Path()) + "\". " + SystemReason(EISDIR)},
+        {Folder.Path(),
+         "Cannot open file \"" + ShownPath(Folder.Path()) + "\". " + SystemReason(EISDIR)},
         {std::filesystem::path("no-such-folder") / ".." / "no-such-folder" / "game.gaz",
          "Cannot open file \"" + ShownPath(here / "no-such-folder" / "game.gaz") + "\". " +
              SystemReason(ENOENT)},
@@ -275,10 +295,12 @@ TEST_F(LoadGameTest, AnUnreadableFileRaisesCannotOpenWithTheFullPath)
     const HANDLE holder = CreateFileW(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    cases.push_back({locked, "Cannot open file \"" + ShownPath(locked) + "\". " + SystemReason(EACCES)});
+    cases.push_back(
+        {locked, "Cannot open file \"" + ShownPath(locked) + "\". " + SystemReason(EACCES)});
 #else
     // Opens, then fails at the first read: page 0 of a process is never mapped.
-    cases.push_back({"/proc/self/mem", "Cannot open file \"/proc/self/mem\". " + SystemReason(EIO)});
+    cases.push_back(
+        {"/proc/self/mem", "Cannot open file \"/proc/self/mem\". " + SystemReason(EIO)});
 #endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.string());
@@ -312,7 +334,8 @@ TEST_F(LoadGameTest, StopsReadingOnceNineLinesAreInHandOrAtANul)
     }
     EXPECT_EQ(H.Game.State().JobTitle, longest);
 
-    EXPECT_EQ(ErrorOf([&] { Load("1\r\n2\0"s + std::string(1 << 20, 'x')); }), "List index out of bounds (2)");
+    EXPECT_EQ(ErrorOf([&] { Load("1\r\n2\0"s + std::string(1 << 20, 'x')); }),
+              "List index out of bounds (2)");
 }
 
 #ifndef _WIN32
@@ -341,15 +364,18 @@ TEST_F(LoadGameTest, RefusesAnythingButARegularFileAtOnce)
     const std::filesystem::path link = Folder / "zero.gaz";
     std::filesystem::create_symlink("/dev/zero", link);
 
-    for (const std::filesystem::path& path : {idle, fed, socketPath, link, std::filesystem::path("/dev/zero"),
-                                              std::filesystem::path("/dev/urandom")}) {
+    for (const std::filesystem::path& path :
+         {idle, fed, socketPath, link, std::filesystem::path("/dev/zero"),
+          std::filesystem::path("/dev/urandom")}) {
         SCOPED_TRACE(path.string());
         const TGameState before = H.Game.State();
-        EXPECT_EQ(ErrorOf([&] { LoadFrom(path); }), "Cannot open file \"" + path.string() + "\". Not a regular file");
+        EXPECT_EQ(ErrorOf([&] { LoadFrom(path); }),
+                  "Cannot open file \"" + path.string() + "\". Not a regular file");
         ExpectUnchanged(before);
     }
     char waiting[128];
-    EXPECT_EQ(read(writer, waiting, sizeof waiting), static_cast<ssize_t>(example.size())) << "nothing was read";
+    EXPECT_EQ(read(writer, waiting, sizeof waiting), static_cast<ssize_t>(example.size()))
+        << "nothing was read";
     close(writer);
     close(listening);
 }

@@ -33,7 +33,8 @@ bool IsFormatMessage(std::string_view message)
         }
     }
     constexpr std::string_view notInteger = "' is not a valid integer value";
-    return message.size() > notInteger.size() && message.starts_with('\'') && message.ends_with(notInteger);
+    return message.size() > notInteger.size() && message.starts_with('\'') &&
+           message.ends_with(notInteger);
 }
 
 void Check(std::string_view bytes)
@@ -57,7 +58,8 @@ void Check(std::string_view bytes)
     TLineSplitter inMemory;
     inMemory.Feed(bytes);
     inMemory.Finish();
-    const std::string tooLarge = "Cannot open file \"" + chooser.Path->string() + "\". File too large";
+    const std::string tooLarge =
+        "Cannot open file \"" + chooser.Path->string() + "\". File too large";
     if (!inMemory.TooLong() && ReadSaveFile(*chooser.Path) != inMemory.Lines()) {
         Fail("the file reader and the splitter disagree");
     }

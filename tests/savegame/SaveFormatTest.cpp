@@ -37,7 +37,8 @@ TEST(LineSplitter, EndsLinesAtCrLfOrCrLfAndStopsAtNul)
         {"a\0b\r\nc"s, {"a"}},
         {"a\r\n\0b\r\n"s, {"a"}},
         {"\0a"s, {}},
-        {"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+        {"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11",
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9"}},
         {"1\n2\n3\n4\n5\n6\n7\n8\n9\0"s, {"1", "2", "3", "4", "5", "6", "7", "8", "9"}},
     };
     for (const TSplitCase& c : cases) {
@@ -48,7 +49,8 @@ TEST(LineSplitter, EndsLinesAtCrLfOrCrLfAndStopsAtNul)
             byByte.Feed(std::string_view(&byte, 1));
         }
         byByte.Finish();
-        EXPECT_EQ(byByte.Lines(), c.lines) << "a byte at a time: " << ::testing::PrintToString(c.bytes);
+        EXPECT_EQ(byByte.Lines(), c.lines)
+            << "a byte at a time: " << ::testing::PrintToString(c.bytes);
     }
 }
 
@@ -73,7 +75,11 @@ TEST(LineSplitter, SaysWhenItHasReadEnough)
 TEST(LineSplitter, StopsAtTheFirstLineLongerThanTheLimit)
 {
     const std::string longest(MaxSavedLineBytes, 'x');
-    struct Case { std::string name; std::string bytes; bool tooLong; };
+    struct Case {
+        std::string name;
+        std::string bytes;
+        bool tooLong;
+    };
     const std::vector<Case> cases{
         {"longest line, then more", longest + "\r\n" + longest + "\r\n", false},
         {"longest line at the end of the file", "1\r\n" + longest, false},
@@ -97,7 +103,8 @@ TEST(LineSplitter, StopsAtTheFirstLineLongerThanTheLimit)
         EXPECT_EQ(byByte.TooLong(), c.tooLong);
         if (c.tooLong) {
             EXPECT_TRUE(byByte.Done());
-            EXPECT_EQ(c.bytes[fed], 'x') << "stopped at byte " << fed; // the first byte past the limit
+            EXPECT_EQ(c.bytes[fed], 'x')
+                << "stopped at byte " << fed; // the first byte past the limit
         }
         for (const std::string& line : atOnce.Lines()) {
             EXPECT_LE(line.size(), MaxSavedLineBytes);
@@ -110,23 +117,65 @@ TEST(LineSplitter, StopsAtTheFirstLineLongerThanTheLimit)
 // integer.
 TEST(ParseInteger, ReadsWhatThePlatformConversionReads)
 {
-    struct Case { std::string text; std::optional<std::int32_t> value; };
+    struct Case {
+        std::string text;
+        std::optional<std::int32_t> value;
+    };
     const std::vector<Case> cases{
-        {"12", 12}, {"0", 0}, {"007", 7}, {"  12", 12}, {"+7", 7}, {"-7", -7}, {"  -7", -7},
-        {"$1F", 31}, {"$1f", 31}, {"0x1f", 31}, {"0X1F", 31}, {"-$10", -16}, {" +0x10", 16},
+        {"12", 12},
+        {"0", 0},
+        {"007", 7},
+        {"  12", 12},
+        {"+7", 7},
+        {"-7", -7},
+        {"  -7", -7},
+        {"$1F", 31},
+        {"$1f", 31},
+        {"0x1f", 31},
+        {"0X1F", 31},
+        {"-$10", -16},
+        {" +0x10", 16},
         {"$0000000000FF", 255},
-        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
-        {"$7FFFFFFF", 2147483647}, {"-$80000000", -2147483647 - 1},
-        {"$FFFFFFFF", -1}, {"$80000000", -2147483647 - 1}, {"0xffffffff", -1}, {"$80000001", -2147483647},
-        {"-$FFFFFFFF", 1}, {"-$1", -1}, {"  $0FFFFFFFF", -1}, {"+0XFFFFFFFE", -2},
-        {"", std::nullopt}, {"   ", std::nullopt}, {"12 ", std::nullopt}, {"1 2", std::nullopt},
-        {"- 7", std::nullopt}, {"\t7", std::nullopt}, {"abc", std::nullopt}, {"1e3", std::nullopt},
-        {"--7", std::nullopt}, {"+-7", std::nullopt}, {"-", std::nullopt}, {"$", std::nullopt},
-        {"0x", std::nullopt}, {"$G", std::nullopt}, {"0x-1", std::nullopt}, {"$$1", std::nullopt},
-        {"0x0x1", std::nullopt}, {"x1F", std::nullopt}, {"1F", std::nullopt}, {"12.0", std::nullopt},
-        {"2147483648", std::nullopt}, {"-2147483649", std::nullopt}, {"4294967295", std::nullopt},
-        {"$100000000", std::nullopt}, {"-$100000000", std::nullopt}, {"$FFFFFFFFF", std::nullopt},
-        {"0x1FFFFFFFFFFFFFFFF", std::nullopt}, {"99999999999999999999999", std::nullopt},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"$7FFFFFFF", 2147483647},
+        {"-$80000000", -2147483647 - 1},
+        {"$FFFFFFFF", -1},
+        {"$80000000", -2147483647 - 1},
+        {"0xffffffff", -1},
+        {"$80000001", -2147483647},
+        {"-$FFFFFFFF", 1},
+        {"-$1", -1},
+        {"  $0FFFFFFFF", -1},
+        {"+0XFFFFFFFE", -2},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"12 ", std::nullopt},
+        {"1 2", std::nullopt},
+        {"- 7", std::nullopt},
+        {"\t7", std::nullopt},
+        {"abc", std::nullopt},
+        {"1e3", std::nullopt},
+        {"--7", std::nullopt},
+        {"+-7", std::nullopt},
+        {"-", std::nullopt},
+        {"$", std::nullopt},
+        {"0x", std::nullopt},
+        {"$G", std::nullopt},
+        {"0x-1", std::nullopt},
+        {"$$1", std::nullopt},
+        {"0x0x1", std::nullopt},
+        {"x1F", std::nullopt},
+        {"1F", std::nullopt},
+        {"12.0", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"4294967295", std::nullopt},
+        {"$100000000", std::nullopt},
+        {"-$100000000", std::nullopt},
+        {"$FFFFFFFFF", std::nullopt},
+        {"0x1FFFFFFFFFFFFFFFF", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseInteger(c.text), c.value) << "'" << c.text << "'";

@@ -31,10 +31,10 @@ namespace {
 
 using test::DataFile;
 using test::ExampleGame;
+using test::OneDay;
 using test::ReadBytes;
 using test::SavedFields;
 using test::WriteBytes;
-using test::OneDay;
 
 // The names in a folder, to see that a save left no stray file behind.
 std::vector<std::string> NamesIn(const std::filesystem::path& folder)
@@ -131,11 +131,16 @@ protected:
 // The nine lines in Windows-1251, each ended by CR LF, replacing all of a longer earlier file.
 TEST_F(SaveGameTest, WritesTheNineLinesByteForByte)
 {
-    struct Case { std::string name; TGameState game; std::string bytes; };
+    struct Case {
+        std::string name;
+        TGameState game;
+        std::string bytes;
+    };
     const std::vector<Case> cases{
         {"the example game", ExampleGame(), ReadBytes(DataFile("example.gaz"))},
         {"a new game with no condition", TGameState{},
-         "1\r\n10\r\n1000\r\n3\r\n1\r\n\xc4\xe2\xee\xf0\xed\xe8\xea(50$ \xe2 \xe4\xe5\xed\xfc)\r\n100\r\n\r\nfalse\r\n"},
+         "1\r\n10\r\n1000\r\n3\r\n1\r\n\xc4\xe2\xee\xf0\xed\xe8\xea(50$ \xe2 "
+         "\xe4\xe5\xed\xfc)\r\n100\r\n\r\nfalse\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,7 +206,8 @@ TEST_F(SaveGameTest, ALoadedFileIsSavedBackByteForByte)
             title += static_cast<char>(value);
         }
     }
-    const std::string bytes = "7\r\n50\r\n100\r\n20\r\n3\r\n" + title + "\r\n50\r\n\x98\xad\xa0\r\ntrue\r\n";
+    const std::string bytes =
+        "7\r\n50\r\n100\r\n20\r\n3\r\n" + title + "\r\n50\r\n\x98\xad\xa0\r\ntrue\r\n";
     WriteBytes(Folder / "in.gaz", bytes);
     Chooser.Path = Folder / "in.gaz";
     LoadGame(H.Game, Chooser);
@@ -226,17 +232,21 @@ TEST_F(SaveGameTest, CancelWritesNothing)
 TEST_F(SaveGameTest, AnUncreatableFileRaisesCannotCreateWithTheFullPath)
 {
     const std::string noFolder = test::SystemReason(ENOENT);
-    struct Case { std::filesystem::path path; std::string message; };
+    struct Case {
+        std::filesystem::path path;
+        std::string message;
+    };
     std::vector<Case> cases{
         {Folder / "no-such-folder" / "game.gaz",
-         "Cannot create file \"" + test::ShownPath(Folder / "no-such-folder" / "game.gaz") + "\". " +
-             noFolder},
-        {Folder.Path(),
-         "Cannot create file \"" + test::ShownPath(Folder.Path()) + "\". " + test::SystemReason(EISDIR)},
+         "Cannot create file \"" + test::ShownPath(Folder / "no-such-folder" / "game.gaz") +
+             "\". " + noFolder},
+        {Folder.Path(), "Cannot create file \"" + test::ShownPath(Folder.Path()) + "\". " +
+                            test::SystemReason(EISDIR)},
     };
 #ifndef _WIN32
     // No one can create a file in /proc, root included.
-    cases.push_back({"/proc/brisvale-test.gaz", "Cannot create file \"/proc/brisvale-test.gaz\". " + noFolder});
+    cases.push_back(
+        {"/proc/brisvale-test.gaz", "Cannot create file \"/proc/brisvale-test.gaz\". " + noFolder});
 #endif
     H.StartWith("Знания = 100");
     const TGameState before = H.Game.State();
@@ -267,7 +277,8 @@ TEST_F(SaveGameTest, AFailedWriteLeavesTheEarlierFileWhole)
         ASSERT_TRUE(limit.Set());
         message = ErrorOfSave();
     }
-    EXPECT_EQ(message, "Cannot create file \"" + path.string() + "\". " + std::generic_category().message(EFBIG));
+    EXPECT_EQ(message, "Cannot create file \"" + path.string() + "\". " +
+                           std::generic_category().message(EFBIG));
     EXPECT_EQ(ReadBytes(path), ReadBytes(DataFile("example.gaz")));
     EXPECT_EQ(NamesIn(Folder.Path()), std::vector<std::string>{"game.gaz"});
 #endif
@@ -293,11 +304,12 @@ TEST_F(SaveGameTest, PermissionsGiveTheSystemsReasonOrAWriteInPlace)
     using std::filesystem::perms;
     const perms all = perms::all;
     const perms readOnly = perms::owner_read | perms::group_read | perms::others_read;
-    const perms closed = perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
-                         perms::others_exec;
+    const perms closed = perms::owner_all | perms::group_read | perms::group_exec |
+                         perms::others_read | perms::others_exec;
     const std::filesystem::path path = Folder / "game.gaz";
     const std::vector<Case> cases{
-        {"a read-only file", all, readOnly, "Cannot create file \"" + path.string() + "\". " + denied, earlier},
+        {"a read-only file", all, readOnly,
+         "Cannot create file \"" + path.string() + "\". " + denied, earlier},
         {"a writable file in a closed folder", closed, all, "", example},
         {"a new file in a closed folder", closed, std::nullopt,
          "Cannot create file \"" + path.string() + "\". " + denied, ""},
@@ -311,16 +323,18 @@ TEST_F(SaveGameTest, PermissionsGiveTheSystemsReasonOrAWriteInPlace)
             std::filesystem::permissions(path, *c.file);
         }
         // The folder closed also to its owner, who is the player when the tests do not run as root.
-        std::filesystem::permissions(Folder.Path(), geteuid() == 0 ? c.folder : c.folder & ~perms::owner_write);
+        std::filesystem::permissions(Folder.Path(),
+                                     geteuid() == 0 ? c.folder : c.folder & ~perms::owner_write);
         Chooser.Path = path;
-        const std::optional<std::string> message = AsUnprivilegedUser([this] { return ErrorOfSave(); });
+        const std::optional<std::string> message =
+            AsUnprivilegedUser([this] { return ErrorOfSave(); });
         std::filesystem::permissions(Folder.Path(), perms::owner_all);
         if (!message) {
             GTEST_SKIP() << "no unprivileged user \"nobody\" to save as";
         }
         EXPECT_EQ(*message, c.message);
         EXPECT_EQ(NamesIn(Folder.Path()), c.after.empty() ? std::vector<std::string>{}
-                                                            : std::vector<std::string>{"game.gaz"});
+                                                          : std::vector<std::string>{"game.gaz"});
         if (!c.after.empty()) {
             EXPECT_EQ(ReadBytes(path), c.after);
         }
@@ -340,7 +354,8 @@ TEST_F(SaveGameTest, ANamedPipeIsNeitherReplacedNorWrittenTo)
 #else
 TEST_F(SaveGameTest, PermissionsGiveTheSystemsReasonOrAWriteInPlace)
 {
-    GTEST_SKIP() << "needs a POSIX user whom permissions bind (setuid to nobody); Windows rights are ACLs";
+    GTEST_SKIP()
+        << "needs a POSIX user whom permissions bind (setuid to nobody); Windows rights are ACLs";
 }
 #endif
 

@@ -153,7 +153,8 @@ inline std::string SystemReason([[maybe_unused]] int error)
 inline std::string ComparableError(std::string message)
 {
 #ifdef _WIN32
-    if (message.starts_with("Cannot open file \"") || message.starts_with("Cannot create file \"")) {
+    if (message.starts_with("Cannot open file \"") ||
+        message.starts_with("Cannot create file \"")) {
         const std::size_t end = message.rfind("\". ");
         if (end != std::string::npos && end + 3 < message.size()) {
             message.replace(end + 3, std::string::npos, SystemReason(0));

@@ -16,8 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace brisvale::test {
@@ -158,7 +158,8 @@ TYPED_TEST_P(ClockContract, ATickRunsNestedInsideAnEarlierTickOfTheSameClock)
 }
 
 REGISTER_TYPED_TEST_SUITE_P(ClockContract, ANewClockIsStoppedAndEnablingStartsAFullInterval,
-                            ARunningClockRepeatsEveryInterval, EnablingARunningClockKeepsItsCountdown,
+                            ARunningClockRepeatsEveryInterval,
+                            EnablingARunningClockKeepsItsCountdown,
                             DisablingStopsAndReEnablingStartsAFullInterval,
                             SettingTheSameIntervalKeepsTheCountdown,
                             SettingADifferentIntervalRestartsTheCountdown,

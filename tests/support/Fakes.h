@@ -23,24 +23,56 @@ class TRecordingDisplay final : public IDisplay {
 public:
     explicit TRecordingDisplay(TLog& log) : log_(log) {}
 
-    void ShowDay(std::int32_t v) override { Day = v; Note("Day", v); }
-    void ShowSatiety(std::int32_t v) override { Satiety = v; Note("Satiety", v); }
-    void ShowJoy(std::int32_t v) override { Joy = v; Note("Joy", v); }
-    void ShowMoney(std::int32_t v) override { Money = v; Note("Money", v); }
-    void ShowKnowledge(std::int32_t v) override { Knowledge = v; Note("Knowledge", v); }
-    void ShowJobTitle(const std::string& v) override { JobTitle = v; log_.push_back("JobTitle=" + v); }
+    void ShowDay(std::int32_t v) override
+    {
+        Day = v;
+        Note("Day", v);
+    }
+    void ShowSatiety(std::int32_t v) override
+    {
+        Satiety = v;
+        Note("Satiety", v);
+    }
+    void ShowJoy(std::int32_t v) override
+    {
+        Joy = v;
+        Note("Joy", v);
+    }
+    void ShowMoney(std::int32_t v) override
+    {
+        Money = v;
+        Note("Money", v);
+    }
+    void ShowKnowledge(std::int32_t v) override
+    {
+        Knowledge = v;
+        Note("Knowledge", v);
+    }
+    void ShowJobTitle(const std::string& v) override
+    {
+        JobTitle = v;
+        log_.push_back("JobTitle=" + v);
+    }
     void ShowVictoryCondition(const std::string& v) override
     {
         VictoryCondition = v;
         log_.push_back("VictoryCondition=" + v);
     }
-    void ShowPCOffer(bool open) override { PCOfferOpen = open; log_.push_back(OnOff("PCOffer", open)); }
+    void ShowPCOffer(bool open) override
+    {
+        PCOfferOpen = open;
+        log_.push_back(OnOff("PCOffer", open));
+    }
     void ShowJobOffer(std::int32_t rung, bool open) override
     {
         JobOfferOpen.at(static_cast<std::size_t>(rung - 2)) = open;
         log_.push_back(OnOff("JobOffer" + std::to_string(rung), open));
     }
-    void ShowPauseMark(bool paused) override { PauseMark = paused; log_.push_back(OnOff("Pause", paused)); }
+    void ShowPauseMark(bool paused) override
+    {
+        PauseMark = paused;
+        log_.push_back(OnOff("Pause", paused));
+    }
 
     std::int32_t Day = -1, Satiety = -1, Joy = -1, Money = -1, Knowledge = -1;
     std::string JobTitle = "?", VictoryCondition = "?";
@@ -48,8 +80,14 @@ public:
     std::array<bool, 4> JobOfferOpen{};
 
 private:
-    void Note(const char* name, std::int32_t v) { log_.push_back(std::string(name) + "=" + std::to_string(v)); }
-    static std::string OnOff(const std::string& name, bool on) { return name + (on ? "=on" : "=off"); }
+    void Note(const char* name, std::int32_t v)
+    {
+        log_.push_back(std::string(name) + "=" + std::to_string(v));
+    }
+    static std::string OnOff(const std::string& name, bool on)
+    {
+        return name + (on ? "=on" : "=off");
+    }
 
     TLog& log_;
 };

@@ -23,7 +23,8 @@ TVirtualClock* TVirtualScheduler::NextDue(std::int64_t until) const
 {
     TVirtualClock* next = nullptr;
     for (TVirtualClock* clock : clocks_) {
-        if (clock->Running() && clock->due_ <= until && (next == nullptr || clock->due_ < next->due_)) {
+        if (clock->Running() && clock->due_ <= until &&
+            (next == nullptr || clock->due_ < next->due_)) {
             next = clock; // strictly earlier only: ties keep creation order
         }
     }

@@ -11,7 +11,11 @@ namespace {
 // last one, and the main window closes.
 TEST(ProgramEndings, ADeathOrVictoryWhileAMessageIsOpenEndsTheProgram)
 {
-    struct Case { const char* condition; std::int32_t money; const char* last; };
+    struct Case {
+        const char* condition;
+        std::int32_t money;
+        const char* last;
+    };
     for (const Case c : {Case{"Button3", 1000, "Ваш персонаж умер от голода!!!"},
                          Case{"Button1", 9950, "Победа!"}}) {
         TTestProgram p;
@@ -42,7 +46,7 @@ TEST(ProgramEndings, ADeathInStackedRealBoxesClosesThemAll)
     p.Random.Script = {8}; // the first day brings the lottery
     p.Script
         .Then([&](QWidget*) { p.Time.AdvanceBy(OneDay); }) // in the save dialog: a day passes
-        .Then([&](QWidget*) { p.Time.AdvanceBy(40000); }) // in the lottery's box: hunger kills
+        .Then([&](QWidget*) { p.Time.AdvanceBy(40000); })  // in the lottery's box: hunger kills
         .Then([&](QWidget* death) { ClickButton(death, "OK"); });
     p.Press(Qt::Key_S, Qt::ControlModifier);
 

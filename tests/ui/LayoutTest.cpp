@@ -16,7 +16,11 @@
 namespace brisvale::test {
 namespace {
 
-struct TPlace { const char* name; const char* parent; int left, top, width, height; };
+struct TPlace {
+    const char* name;
+    const char* parent;
+    int left, top, width, height;
+};
 
 // The controls of a fixed size; the labels that size themselves to their text come below.
 constexpr TPlace MainWindowControls[] = {
@@ -32,21 +36,32 @@ constexpr TPlace MainWindowControls[] = {
 };
 
 // An auto-size label, the longest text it may hold, and the x where the next control begins.
-struct TLabel { const char* name; const char* parent; int left, top; QString longest; int limit; };
+struct TLabel {
+    const char* name;
+    const char* parent;
+    int left, top;
+    QString longest;
+    int limit;
+};
 
 std::vector<TLabel> MainWindowLabels()
 {
     const QString widestNumber = QStringLiteral("-2147483648");
     std::vector<TLabel> labels{
-        {"Label1", "ClientArea", 8, 8, "День : ", 48},           {"Label2", "ClientArea", 48, 8, widestNumber, 200},
-        {"Label3", "ClientArea", 8, 32, "Сытость : ", 64},       {"Label11", "ClientArea", 8, 56, "Радость : ", 64},
-        {"Label5", "ClientArea", 8, 80, "Деньги : ", 56},        {"Label6", "ClientArea", 56, 80, widestNumber, 200},
-        {"Label7", "ClientArea", 8, 104, "Знания : ", 56},       {"Label8", "ClientArea", 56, 104, widestNumber, 200},
+        {"Label1", "ClientArea", 8, 8, "День : ", 48},
+        {"Label2", "ClientArea", 48, 8, widestNumber, 200},
+        {"Label3", "ClientArea", 8, 32, "Сытость : ", 64},
+        {"Label11", "ClientArea", 8, 56, "Радость : ", 64},
+        {"Label5", "ClientArea", 8, 80, "Деньги : ", 56},
+        {"Label6", "ClientArea", 56, 80, widestNumber, 200},
+        {"Label7", "ClientArea", 8, 104, "Знания : ", 56},
+        {"Label8", "ClientArea", 56, 104, widestNumber, 200},
         {"Label13", "ClientArea", 8, 120, "Условие победы :", 104},
         {"Label9", "GroupBox2", 8, 16, "Текущая работа : ", 100},
     };
     for (const TJobRung& rung : JobLadder) {
-        labels.push_back({"Label10", "GroupBox2", 100, 16, ToQString(rung.Title), 225 - 2}); // the frame
+        labels.push_back(
+            {"Label10", "GroupBox2", 100, 16, ToQString(rung.Title), 225 - 2}); // the frame
     }
     return labels;
 }
@@ -58,8 +73,10 @@ constexpr TPlace DialogControls[] = {
 };
 
 constexpr TPlace AboutBoxControls[] = {
-    {"Panel1", "AboutBox", 8, 8, 281, 161},    {"ProgramIcon", "Panel1", 8, 8, 65, 65},
-    {"Comments", "Panel1", 8, 112, 248, 39},   {"OKButton", "AboutBox", 111, 180, 75, 25},
+    {"Panel1", "AboutBox", 8, 8, 281, 161},
+    {"ProgramIcon", "Panel1", 8, 8, 65, 65},
+    {"Comments", "Panel1", 8, 112, 248, 39},
+    {"OKButton", "AboutBox", 111, 180, 75, 25},
 };
 
 void ExpectPlaces(QWidget* window, const TPlace* begin, const TPlace* end)
@@ -115,7 +132,8 @@ TEST_F(Layout, TheMainWindowHasEveryControlInPlace)
     EXPECT_EQ(form1.windowTitle(), "Brisvale");
     ExpectFont(&form1);
     // The second run of this suite is at a scale factor of 2; make sure it really is.
-    EXPECT_DOUBLE_EQ(form1.devicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble());
+    EXPECT_DOUBLE_EQ(form1.devicePixelRatio(),
+                     qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble());
 }
 
 // Every caption of the main window fits its control, and no label runs into the next control,
@@ -163,8 +181,9 @@ TEST_F(Layout, TheVictoryConditionDialogHasItsButtonsInPlace)
         EXPECT_EQ(form2->size(), QSize(138, 169));
         EXPECT_EQ(form2->minimumSize(), form2->maximumSize());
         EXPECT_EQ(form2->windowTitle(), "Условия победы :");
-        EXPECT_FALSE(form2->windowFlags() & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                                             Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_FALSE(form2->windowFlags() &
+                     (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                      Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         ExpectPlaces(form2, std::begin(DialogControls), std::end(DialogControls));
         ExpectButtonCaptionsFit(form2);
         ExpectFont(form2);
@@ -184,16 +203,18 @@ TEST_F(Layout, TheAboutBoxHasItsTextsInPlace)
     ExpectButtonCaptionsFit(&about);
     ExpectFont(&about);
     const int panelInside = 281 - 2;
-    for (const auto& [name, left, top] : {std::tuple{"ProductName", 88, 16}, std::tuple{"Version", 88, 40},
-                                          std::tuple{"Copyright", 8, 80}}) {
+    for (const auto& [name, left, top] :
+         {std::tuple{"ProductName", 88, 16}, std::tuple{"Version", 88, 40},
+          std::tuple{"Copyright", 8, 80}}) {
         const QLabel* label = about.findChild<QLabel*>(QString::fromLatin1(name));
         EXPECT_EQ(label->pos(), QPoint(left, top)) << name;
-        EXPECT_LE(left + QFontMetrics(label->font()).horizontalAdvance(label->text()), panelInside) << name;
+        EXPECT_LE(left + QFontMetrics(label->font()).horizontalAdvance(label->text()), panelInside)
+            << name;
     }
     const QLabel* comments = about.findChild<QLabel*>(QStringLiteral("Comments"));
-    const QRect needed = QFontMetrics(comments->font())
-                             .boundingRect(QRect(0, 0, comments->width(), 1000), Qt::TextWordWrap,
-                                           comments->text());
+    const QRect needed =
+        QFontMetrics(comments->font())
+            .boundingRect(QRect(0, 0, comments->width(), 1000), Qt::TextWordWrap, comments->text());
     EXPECT_LE(needed.height(), comments->height());
 }
 

@@ -15,10 +15,16 @@ namespace {
 // Every button shows what its action changed: the money, and the value it bought.
 TEST(MainWindow, ShowsWhatEachPurchaseChanged)
 {
-    struct Case { const char* button; const char* display; const char* shown; const char* money; };
-    for (const Case c : {Case{"Button1", "Gauge1", "20%", "4950"}, Case{"Button2", "Label8", "4", "4900"},
-                         Case{"Button6", "Gauge2", "70%", "4900"}, Case{"Button7", "Gauge2", "90%", "4850"},
-                         Case{"Button11", "Gauge2", "100%", "4750"}}) {
+    struct Case {
+        const char* button;
+        const char* display;
+        const char* shown;
+        const char* money;
+    };
+    for (const Case c :
+         {Case{"Button1", "Gauge1", "20%", "4950"}, Case{"Button2", "Label8", "4", "4900"},
+          Case{"Button6", "Gauge2", "70%", "4900"}, Case{"Button7", "Gauge2", "90%", "4850"},
+          Case{"Button11", "Gauge2", "100%", "4750"}}) {
         TTestProgram p;
         ASSERT_TRUE(p.StartFromDialog("Button1"));
         p.Restore([](TGameState& s) {
@@ -26,8 +32,9 @@ TEST(MainWindow, ShowsWhatEachPurchaseChanged)
             s.Joy = 40;
         });
         p.ClickInMainWindow(c.button);
-        const QString shown = std::string_view(c.display).starts_with("Gauge") ? p.GaugeText(c.display)
-                                                                               : p.Text(c.display);
+        const QString shown = std::string_view(c.display).starts_with("Gauge")
+                                  ? p.GaugeText(c.display)
+                                  : p.Text(c.display);
         EXPECT_EQ(shown, c.shown) << c.button;
         EXPECT_EQ(p.Text("Label6"), c.money) << c.button;
         EXPECT_TRUE(p.Messages.Shown.empty()) << c.button;
@@ -54,7 +61,8 @@ TEST(MainWindow, DisablesExactlyTheOfferThatWasTaken)
             EXPECT_TRUE(p.Control<QPushButton>(always)->isEnabled()) << always;
         }
         if (taken > 0) {
-            EXPECT_EQ(p.Text("Label10").toStdString(), FindRung(static_cast<std::int32_t>(taken) + 1)->Title);
+            EXPECT_EQ(p.Text("Label10").toStdString(),
+                      FindRung(static_cast<std::int32_t>(taken) + 1)->Title);
         } else {
             EXPECT_EQ(p.Text("Label6"), "500");
         }
@@ -151,13 +159,18 @@ TEST(MainWindow, HasTheGameAndHelpMenus)
 {
     TTestProgram p;
     ASSERT_TRUE(p.StartFromDialog("Button1"));
-    struct Item { const char* name; const char* caption; const char* shortcut; };
+    struct Item {
+        const char* name;
+        const char* caption;
+        const char* shortcut;
+    };
     for (const Item item : {Item{"N2", "Новая...", "Ctrl+N"}, Item{"N3", "Загрузить...", "Ctrl+L"},
                             Item{"N4", "Сохранить...", "Ctrl+S"}, Item{"N6", "Пауза", "F2"},
                             Item{"N8", "Выход", "Ctrl+C"}, Item{"N10", "О программе...", "F1"}}) {
         const QAction* action = p.Control<QAction>(item.name);
         EXPECT_EQ(action->text(), item.caption);
-        EXPECT_EQ(action->shortcut().toString(QKeySequence::PortableText), item.shortcut) << item.name;
+        EXPECT_EQ(action->shortcut().toString(QKeySequence::PortableText), item.shortcut)
+            << item.name;
         EXPECT_EQ(action->isCheckable(), std::string_view(item.name) == "N6") << item.name;
     }
     EXPECT_TRUE(p.Control<QAction>("N5")->isSeparator());
@@ -190,8 +203,8 @@ TEST(MainWindow, EveryControlIsReachableByTheKeyboard)
 {
     TTestProgram p;
     ASSERT_TRUE(p.StartFromDialog("Button1"));
-    const QStringList expected{"Button1", "Button2", "Button10", "Button3", "Button4",
-                               "Button5", "Button12", "Button6", "Button7", "Button11"};
+    const QStringList expected{"Button1", "Button2",  "Button10", "Button3", "Button4",
+                               "Button5", "Button12", "Button6",  "Button7", "Button11"};
     QApplication::setActiveWindow(&p.Form1());
     p.Control("Button1")->setFocus();
     QStringList reached;
@@ -214,7 +227,11 @@ TEST(MainWindow, EveryControlIsReachableByTheKeyboard)
 // key is held and repeats, and only when it is released.
 TEST(MainWindow, EnterAndKeypadEnterPressTheFocusedButtonOnceAsSpaceDoes)
 {
-    struct Case { const char* name; Qt::Key key; Qt::KeyboardModifiers modifiers; };
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
     for (const Case c : {Case{"Space", Qt::Key_Space, Qt::NoModifier},
                          Case{"Enter", Qt::Key_Return, Qt::NoModifier},
                          Case{"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}}) {
@@ -285,34 +302,45 @@ TEST(MainWindow, TakesTheKeyboardAgainAfterEachModalWindowCloses)
     };
     const auto ok = [](QWidget* box) { ClickButton(box, "OK"); };
     const auto cancel = [](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); };
-    struct Case { const char* window; std::function<void()> open; };
+    struct Case {
+        const char* window;
+        std::function<void()> open;
+    };
     const Case cases[] = {
-        {"message box", [&] {
-            p.Script.Then(ok);
-            p.Restore([](TGameState& s) { s.Money = 0; });
-            p.ClickInMainWindow("Button1");
-        }},
-        {"error box", [&] {
-            p.Script.Then([&](QWidget* open) {
-                QApplication::setActiveWindow(open);
-                QTest::keyClicks(QApplication::focusWidget(),
-                                 QString::fromStdU16String((p.Folder / "missing.gaz").u16string()));
-                static_cast<QDialog*>(open)->accept();
-            }).Then(ok);
-            p.Press(Qt::Key_L, Qt::ControlModifier);
-        }},
-        {"file dialog", [&] {
-            p.Script.Then(cancel);
-            p.Press(Qt::Key_S, Qt::ControlModifier);
-        }},
-        {"about box", [&] {
-            p.Script.Then([](QWidget* about) { ClickButton(about, "OKButton"); });
-            p.Press(Qt::Key_F1);
-        }},
-        {"victory-condition dialog", [&] {
-            p.Script.Then([](QWidget* form2) { ClickButton(form2, "Button2"); });
-            p.Press(Qt::Key_N, Qt::ControlModifier);
-        }},
+        {"message box",
+         [&] {
+             p.Script.Then(ok);
+             p.Restore([](TGameState& s) { s.Money = 0; });
+             p.ClickInMainWindow("Button1");
+         }},
+        {"error box",
+         [&] {
+             p.Script
+                 .Then([&](QWidget* open) {
+                     QApplication::setActiveWindow(open);
+                     QTest::keyClicks(
+                         QApplication::focusWidget(),
+                         QString::fromStdU16String((p.Folder / "missing.gaz").u16string()));
+                     static_cast<QDialog*>(open)->accept();
+                 })
+                 .Then(ok);
+             p.Press(Qt::Key_L, Qt::ControlModifier);
+         }},
+        {"file dialog",
+         [&] {
+             p.Script.Then(cancel);
+             p.Press(Qt::Key_S, Qt::ControlModifier);
+         }},
+        {"about box",
+         [&] {
+             p.Script.Then([](QWidget* about) { ClickButton(about, "OKButton"); });
+             p.Press(Qt::Key_F1);
+         }},
+        {"victory-condition dialog",
+         [&] {
+             p.Script.Then([](QWidget* form2) { ClickButton(form2, "Button2"); });
+             p.Press(Qt::Key_N, Qt::ControlModifier);
+         }},
     };
     for (const Case& c : cases) {
         c.open();

@@ -75,7 +75,8 @@ TEST(SaveLoad, GoesThroughTheRealFileDialogs)
     EXPECT_EQ(p.Text("Label2"), "42");
 
     p.Script.Then([](QWidget* dialog) {
-        EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), "mine.gaz");
+        EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(),
+                  "mine.gaz");
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     p.Press(Qt::Key_L, Qt::ControlModifier);
@@ -87,7 +88,11 @@ TEST(SaveLoad, GoesThroughTheRealFileDialogs)
 // it was.
 TEST(SaveLoad, AFileThatCannotBeUsedIsReportedAndTheGameGoesOn)
 {
-    struct Case { int key; const char* file; const char* error; };
+    struct Case {
+        int key;
+        const char* file;
+        const char* error;
+    };
     for (const Case c : {Case{Qt::Key_L, "missing.gaz", "Cannot open file \""},
                          Case{Qt::Key_S, "no-such-folder/x.gaz", "Cannot create file \""}}) {
         TTestProgram p;
@@ -118,7 +123,8 @@ TEST(SaveLoad, TheRealErrorBoxShowsAMissingFile)
         // Exact on Linux; on Windows, which words its reasons its own way, by the form.
         const std::string text = box->text().toStdString();
         EXPECT_EQ(ComparableError(text),
-                  ComparableError("Cannot open file \"" + ShownPath(missing) + "\". No such file or directory."));
+                  ComparableError("Cannot open file \"" + ShownPath(missing) +
+                                  "\". No such file or directory."));
         EXPECT_TRUE(text.ends_with('.'));
         ClickButton(box, "OK");
     });
@@ -142,9 +148,13 @@ TEST(SaveLoad, AFileThatIsNoSavedGameGivesItsErrorBoxAtOnce)
     WriteBytes(tooLong, digits + digits);
     const std::filesystem::path pipe = p.Folder / "pipe.gaz";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    struct Case { std::filesystem::path path; std::string shown; };
+    struct Case {
+        std::filesystem::path path;
+        std::string shown;
+    };
     const std::vector<Case> cases{
-        {longLine, "'x" + std::string(278, '7') + "…" + std::string(89, '7') + "' is not a valid integer value."},
+        {longLine, "'x" + std::string(278, '7') + "…" + std::string(89, '7') +
+                       "' is not a valid integer value."},
         {tooLong, "Cannot open file \"" + tooLong.string() + "\". File too large."},
         {"/dev/zero", "Cannot open file \"/dev/zero\". Not a regular file."},
         {pipe, "Cannot open file \"" + pipe.string() + "\". Not a regular file."},

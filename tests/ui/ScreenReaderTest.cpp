@@ -86,16 +86,18 @@ TEST_F(ScreenReader, EachValueIsReadWithItsCaption)
     TTestProgram p;
     ASSERT_TRUE(p.StartFromDialog("Button1"));
     const std::pair<const char*, const char*> named[] = {
-        {"Label1", "День : "}, {"Label2", "День : 1"}, {"Gauge1", "Сытость"}, {"Gauge2", "Радость"},
-        {"Label5", "Деньги : "}, {"Label6", "Деньги : 1000"}, {"Label8", "Знания : 3"},
-        {"Label10", "Текущая работа : Дворник(50$ в день)"},
+        {"Label1", "День : "},           {"Label2", "День : 1"},
+        {"Gauge1", "Сытость"},           {"Gauge2", "Радость"},
+        {"Label5", "Деньги : "},         {"Label6", "Деньги : 1000"},
+        {"Label8", "Знания : 3"},        {"Label10", "Текущая работа : Дворник(50$ в день)"},
         {"Label13", "Условие победы :"}, {"Label14", "Условие победы : Деньги = 10 000"}};
     for (const auto& [control, name] : named) {
         EXPECT_EQ(NameOf(p.Control(control)), name) << control;
     }
     for (const char* label : ValueLabels) {
         EXPECT_EQ(QAccessible::queryAccessibleInterface(p.Control(label))->role(),
-                  QAccessible::StaticText) << label;
+                  QAccessible::StaticText)
+            << label;
     }
     // What the player sees stays as it was.
     EXPECT_EQ(p.Text("Label6"), "1000");
@@ -127,17 +129,26 @@ TEST_F(ScreenReader, EachChangeOfAValueIsAnnounced)
     };
     const Step steps[] = {
         {"food", [&] { p.ClickInMainWindow("Button1"); }, {{"Label6", "Деньги : 950"}}},
-        {"books", [&] { p.ClickInMainWindow("Button2"); }, {{"Label6", "Деньги : 850"}, {"Label8", "Знания : 4"}}},
-        {"a day", [&] { p.Time.AdvanceBy(OneDay); },
+        {"books",
+         [&] { p.ClickInMainWindow("Button2"); },
+         {{"Label6", "Деньги : 850"}, {"Label8", "Знания : 4"}}},
+        {"a day",
+         [&] { p.Time.AdvanceBy(OneDay); },
          {{"Label2", "День : 2"}, {"Label6", "Деньги : 900"}}},
-        {"a new game", [&] {
+        {"a new game",
+         [&] {
              p.Script.Then([](QWidget* form2) { ClickButton(form2, "Button2"); });
              p.Press(Qt::Key_N, Qt::ControlModifier);
          },
-         {{"Label2", "День : 1"}, {"Label6", "Деньги : 1000"}, {"Label8", "Знания : 3"},
+         {{"Label2", "День : 1"},
+          {"Label6", "Деньги : 1000"},
+          {"Label8", "Знания : 3"},
           {"Label14", "Условие победы : Знания = 100"}}},
-        {"a load", [&] { p.Press(Qt::Key_L, Qt::ControlModifier); },
-         {{"Label2", "День : 12"}, {"Label6", "Деньги : 640"}, {"Label8", "Знания : 27"},
+        {"a load",
+         [&] { p.Press(Qt::Key_L, Qt::ControlModifier); },
+         {{"Label2", "День : 12"},
+          {"Label6", "Деньги : 640"},
+          {"Label8", "Знания : 27"},
           {"Label10", "Текущая работа : Продавец(100$ в день)"},
           {"Label14", "Условие победы : Деньги = 10 000"}}},
     };
@@ -173,9 +184,10 @@ TEST_F(ScreenReader, ABoxIsAnnouncedAndReadWithItsText)
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
         EXPECT_EQ(accessible->role(), QAccessible::AlertMessage);
         EXPECT_EQ(accessible->text(QAccessible::Name), "Brisvale");
-        const bool alerted = std::any_of(Announced.begin(), Announced.end(), [&](const TAnnouncement& a) {
-            return a.Type == QAccessible::Alert && a.Object == box->objectName();
-        });
+        const bool alerted =
+            std::any_of(Announced.begin(), Announced.end(), [&](const TAnnouncement& a) {
+                return a.Type == QAccessible::Alert && a.Object == box->objectName();
+            });
         EXPECT_TRUE(alerted) << box->objectName().toStdString();
         for (int i = 0; i < accessible->childCount(); ++i) {
             QAccessibleInterface* child = accessible->child(i);

@@ -36,7 +36,10 @@ TEST(StartUp, EachConditionButtonStartsTheGameWithThatCondition)
 // chooses its own, which the next day tick then wins.
 TEST(StartUp, AConditionButtonWithAnAcceleratorAddedStillWinsItsCondition)
 {
-    struct Case { const char* button; void (*reach)(TGameState&); };
+    struct Case {
+        const char* button;
+        void (*reach)(TGameState&);
+    };
     const Case cases[] = {
         {"Button1", [](TGameState& s) { s.Money = 10000; }},
         {"Button2", [](TGameState& s) { s.Knowledge = 100; }},
@@ -163,7 +166,8 @@ TEST(StartUp, TheKeyboardGoesThroughTheDialogsButtonsInItsOrder)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // on Button2 again
     });
     ASSERT_TRUE(p.Program.Start());
-    EXPECT_EQ(reached, (QStringList{"Button1", "Button2", "Button3", "Button4", "Button5", "Button1"}));
+    EXPECT_EQ(reached,
+              (QStringList{"Button1", "Button2", "Button3", "Button4", "Button5", "Button1"}));
     EXPECT_EQ(p.State().VictoryCondition, "Знания = 100");
 }
 

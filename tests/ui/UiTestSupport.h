@@ -6,16 +6,16 @@
 #include "ModalScript.h"
 #include "RecordingErrorBox.h"
 #include "VirtualClock.h"
+#include "platform/Boxes.h"
+#include "platform/DefaultHandler.h"
+#include "platform/Gauge.h"
+#include "platform/Shutdown.h"
 #include "tests/savegame/SaveTestSupport.h"
 #include "ui/DialogFileChooser.h"
 #include "ui/Program.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
-#include "platform/DefaultHandler.h"
-#include "platform/Boxes.h"
-#include "platform/Gauge.h"
-#include "platform/Shutdown.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -35,10 +35,9 @@ struct TTestProgram {
           Program(TFormServices{
               DayClock, HungerClock, BoredomClock,
               boxes == EBoxes::Real ? static_cast<IMessageBox&>(RealMessages) : Messages,
-              dialogs == EDialogs::Real ? static_cast<IFileChooser&>(RealFiles) : Files, Random, Guard,
-              Shutdown})
-    {
-    }
+              dialogs == EDialogs::Real ? static_cast<IFileChooser&>(RealFiles) : Files, Random,
+              Guard, Shutdown})
+    {}
 
     // Starts the program; the victory-condition dialog is answered by pressing that button of its
     // own (a name or a caption).

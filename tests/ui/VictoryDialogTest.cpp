@@ -12,7 +12,10 @@ namespace brisvale::test {
 namespace {
 
 struct VictoryDialog : ::testing::Test {
-    TVictoryDialogServices Services() { return {H.Game, Guard, Shutdown, [this] { ++Loads; }}; }
+    TVictoryDialogServices Services()
+    {
+        return {H.Game, Guard, Shutdown, [this] { ++Loads; }};
+    }
 
     TGameHarness H;
     TRecordingErrorBox Errors;

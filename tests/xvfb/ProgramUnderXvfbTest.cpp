@@ -85,7 +85,8 @@ std::optional<QString> WaitForWindow(const QString& title, std::optional<QSize> 
 
 void Click(const QString& window, int x, int y)
 {
-    Xdotool({"mousemove", "--window", window, QString::number(x), QString::number(y), "click", "1"});
+    Xdotool(
+        {"mousemove", "--window", window, QString::number(x), QString::number(y), "click", "1"});
 }
 
 void Key(const QString& keys)
@@ -126,7 +127,8 @@ struct ProgramUnderXvfb : ::testing::Test {
         environment.remove(QStringLiteral("LANGUAGE"));
         // A fresh HOME for each run, so that nothing an earlier run left there can change this one.
         environment.insert(QStringLiteral("HOME"), Home.path());
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
+        for (const char* name :
+             {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
             environment.remove(QString::fromLatin1(name));
         }
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
@@ -155,7 +157,8 @@ struct ProgramUnderXvfb : ::testing::Test {
     QStringList FilesInHome() const
     {
         QStringList files;
-        QDirIterator it(Home.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        QDirIterator it(Home.path(), QDir::Files | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString file = QDir(Home.path()).relativeFilePath(it.next());
             if (!file.startsWith(QStringLiteral(".cache/fontconfig/"))) {

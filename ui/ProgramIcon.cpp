@@ -10,8 +10,8 @@
 namespace brisvale {
 namespace {
 
-// The sizes built into the program (ui/CMakeLists.txt renders them).
-constexpr std::array RenderedSizes{16, 22, 24, 32, 48, 64, 128, 256};
+// The sizes built into the program, from the list that ui/CMakeLists.txt renders.
+constexpr std::array RenderedSizes{BRISVALE_ICON_SIZES};
 
 QImage Rendered(int size)
 {

@@ -86,12 +86,12 @@ QString WithBreaksInLongWords(const QString& text, const QFontMetrics& metrics, 
 // Shows the box application-modally over the window in front and returns when it is closed.
 void ShowStandardBox(QMessageBox::Icon icon, const QString& text, const char* objectName)
 {
-    QMessageBox box(icon, QString::fromLatin1(ApplicationTitle), text, QMessageBox::Ok,
+    QMessageBox box(icon, QString::fromLatin1(ApplicationTitle), QString(), QMessageBox::Ok,
                     DialogParent());
-    if (const QScreen* screen = box.screen()) {
-        box.setText(WithBreaksInLongWords(text, box.fontMetrics(),
-                                          screen->availableGeometry().width() / 2));
-    }
+    const QScreen* screen = box.screen(); // known once the box is made, over its parent
+    box.setText(screen == nullptr ? text
+                                  : WithBreaksInLongWords(text, box.fontMetrics(),
+                                                          screen->availableGeometry().width() / 2));
     box.setObjectName(QString::fromLatin1(objectName));
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);

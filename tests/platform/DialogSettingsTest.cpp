@@ -25,16 +25,6 @@ TFileDialog Dialog(EPurpose purpose, const TShutdown& shutdown)
     return TFileDialog(purpose, {"Dialog", "Файлы сохранений", "*.gaz", "gaz"}, shutdown);
 }
 
-TModalScript::TAction Type(const QString& name)
-{
-    return [name](QWidget* dialog) {
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(edit, nullptr);
-        edit->setText(name);
-        QTest::keyClick(edit, Qt::Key_Return);
-    };
-}
-
 // Every file under HOME but the font cache, which the system's font library keeps there.
 QStringList FilesInHome()
 {
@@ -87,7 +77,7 @@ TEST(DialogSettings, AnExistingQtProjectConfIsNeitherFollowedNorChanged)
         EXPECT_EQ(dialog->directory().absolutePath(), QDir(here.path()).absolutePath());
         EXPECT_FALSE(dialog->history().contains(elsewhere.path()))
             << dialog->history().join(' ').toStdString();
-        Type(QStringLiteral("bare"))(window);
+        TypeFileName(QStringLiteral("bare"))(window);
     });
     {
         TFileDialog save = Dialog(EPurpose::Save, shutdown);
@@ -111,7 +101,7 @@ TEST(DialogSettings, UsingBothDialogsLeavesNoFileInHome)
     QTemporaryDir folder;
     TShutdown shutdown;
     TModalScript script;
-    script.Then(Type(folder.filePath(QStringLiteral("game.gaz")))).Then([](QWidget* window) {
+    script.Then(TypeFileName(folder.filePath(QStringLiteral("game.gaz")))).Then([](QWidget* window) {
         QTest::keyClick(window, Qt::Key_Escape);
     });
     {

@@ -27,17 +27,6 @@ QLineEdit* FileNameEdit(QWidget* dialog)
     return edit;
 }
 
-// Puts the name into the dialog's file name box and presses Enter. (Typed key by key, the name
-// would open the completer's popup, which would take the Enter.)
-TModalScript::TAction Type(const QString& name)
-{
-    return [name](QWidget* dialog) {
-        QLineEdit* edit = FileNameEdit(dialog);
-        edit->setText(name);
-        QTest::keyClick(edit, Qt::Key_Return);
-    };
-}
-
 struct FileDialogTest : ::testing::Test {
     QString Path(const QString& name) const { return Folder.filePath(name); }
     TFileDialog Dialog(EPurpose purpose)
@@ -80,7 +69,7 @@ TEST_F(FileDialogTest, SaveAddsTheExtensionAndReplacesWithoutAsking)
     existing.close();
 
     TFileDialog save = Dialog(EPurpose::Save);
-    Script.Then(Type(Path("new"))).Then(Type(Path("mine.gaz"))).Then(Type(Path("old.gaz")));
+    Script.Then(TypeFileName(Path("new"))).Then(TypeFileName(Path("mine.gaz"))).Then(TypeFileName(Path("old.gaz")));
     EXPECT_EQ(save.Execute(), Path("new.gaz"));
     EXPECT_EQ(save.Execute(), Path("mine.gaz"));
     EXPECT_EQ(save.Execute(), Path("old.gaz"));
@@ -90,7 +79,7 @@ TEST_F(FileDialogTest, SaveAddsTheExtensionAndReplacesWithoutAsking)
 TEST_F(FileDialogTest, OpenAcceptsAFileThatDoesNotExist)
 {
     TFileDialog open = Dialog(EPurpose::Open);
-    Script.Then(Type(Path("missing.gaz")));
+    Script.Then(TypeFileName(Path("missing.gaz")));
     EXPECT_EQ(open.Execute(), Path("missing.gaz"));
 }
 
@@ -100,7 +89,7 @@ TEST_F(FileDialogTest, OffersTheFileLastChosenInIt)
     TFileDialog open = Dialog(EPurpose::Open);
     EXPECT_TRUE(open.FileName().isEmpty());
     const QString chosen = Path("game.gaz");
-    Script.Then(Type(chosen));
+    Script.Then(TypeFileName(chosen));
     ASSERT_EQ(open.Execute(), chosen);
 
     Script.Then([&](QWidget* window) {
@@ -122,7 +111,7 @@ TEST_F(FileDialogTest, F2AndDeleteChangeNoFile)
     saved.write("saved");
     saved.close();
     TFileDialog open = Dialog(EPurpose::Open);
-    Script.Then(Type(Path("game.gaz"))); // so that the next one opens with it selected
+    Script.Then(TypeFileName(Path("game.gaz"))); // so that the next one opens with it selected
     ASSERT_EQ(open.Execute(), Path("game.gaz"));
 
     Script.Then([path = Folder.path()](QWidget* window) {
@@ -173,7 +162,7 @@ TEST_F(FileDialogTest, LeavesTheCurrentDirectoryAsItWas)
     TFileDialog save = Dialog(EPurpose::Save);
     Script.Then([&](QWidget* dialog) {
         QDir::setCurrent(Folder.path());
-        Type(Path("x"))(dialog);
+        TypeFileName(Path("x"))(dialog);
     });
     EXPECT_EQ(save.Execute(), Path("x.gaz"));
     EXPECT_EQ(QDir::currentPath(), before);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -78,6 +79,16 @@ void ClickButton(QWidget* window, const QString& nameOrCaption)
     }
     ADD_FAILURE() << "no button " << nameOrCaption.toStdString() << " in "
                   << window->windowTitle().toStdString();
+}
+
+TModalScript::TAction TypeFileName(const QString& name)
+{
+    return [name](QWidget* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(name);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
 }
 
 QString BoxText(QWidget* box)

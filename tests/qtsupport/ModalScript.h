@@ -40,6 +40,9 @@ private:
 
 // Clicks the child button with that object name (or that caption), which must exist.
 void ClickButton(QWidget* window, const QString& nameOrCaption);
+// For a file dialog: puts the name into its file name box and presses Enter. (Typed key by key,
+// the name would open the completer's popup, which would take the Enter.)
+TModalScript::TAction TypeFileName(const QString& name);
 // The text of a message or error box.
 QString BoxText(QWidget* box);
 

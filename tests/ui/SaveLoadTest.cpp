@@ -20,10 +20,7 @@ TModalScript::TAction Choose(const std::filesystem::path& file)
 {
     return [file](QWidget* dialog) {
         EXPECT_NE(qobject_cast<QFileDialog*>(dialog), nullptr);
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(edit, nullptr);
-        edit->setText(QString::fromStdString(file.string()));
-        QTest::keyClick(edit, Qt::Key_Return);
+        TypeFileName(QString::fromStdString(file.string()))(dialog);
     };
 }
 

@@ -56,11 +56,16 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     }
+    ::testing::InitGoogleTest(&argc, argv);
+    // Listing the tests (as the build does to find them) needs no application: under Wine, one
+    // would bring up a desktop for nothing, outside the test run that holds one.
+    if (::testing::GTEST_FLAG(list_tests)) {
+        return RUN_ALL_TESTS();
+    }
     int result = 0;
     {
         QApplication app(argc, argv);
         brisvale::AddBuiltInFonts();
-        ::testing::InitGoogleTest(&argc, argv);
         result = RUN_ALL_TESTS();
     }
     return result;

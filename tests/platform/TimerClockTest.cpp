@@ -2,6 +2,7 @@
 #include "platform/TimerClock.h"
 #include "ClockContract.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
@@ -14,12 +15,15 @@
 namespace brisvale::test {
 namespace {
 
-// Lets real time pass in a nested loop, as a modal box does.
+// Lets real time pass in a nested loop, as a modal box does. A clock's tick is posted when its
+// timer fires; when the loop gets the processor late, its own timer may fire in the same pass as a
+// clock's earlier one, and the tick that fell due before the end is delivered before returning.
 void WaitReal(std::int32_t ms)
 {
     QEventLoop loop;
     QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
+    QCoreApplication::sendPostedEvents();
 }
 
 struct TTimerDriver {
@@ -81,8 +85,12 @@ TEST(TimerClock, NeverTicksWithAnIntervalOfZeroOrLess)
         clock.SetEnabled(true);
         WaitReal(30);
         EXPECT_EQ(ticks, 0) << interval;
+        // Then it ticks as soon as it has an interval: a late timer on a busy machine only delays
+        // these ticks, a clock that stays stopped never gets them.
         clock.SetInterval(10);
-        WaitReal(35);
+        for (int waited = 0; ticks < 2 && waited < 5000; waited += 10) {
+            WaitReal(10);
+        }
         EXPECT_GE(ticks, 2) << interval;
     }
 }

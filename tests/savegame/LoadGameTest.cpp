@@ -421,6 +421,28 @@ TEST_F(LoadGameTest, RefusesAnythingButARegularFileAtOnce)
 {
     GTEST_SKIP() << "needs a named pipe, a socket and a device as files, which Windows has not";
 }
+
+// A line past the limit is refused in the language of the system's other reasons, the user's
+// display language: ctest runs this once as Wine is and once as a Russian Wine.
+TEST_F(LoadGameTest, ALineTooLongIsSaidInTheLanguageOfTheSystemsReasons)
+{
+    const bool russian = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN;
+    test::WriteBytes(Folder / "game.gaz", test::ReadBytes(DataFile("title-too-long.gaz")));
+    EXPECT_EQ(ErrorOf([&] { LoadFrom(Folder / "game.gaz"); }),
+              "Cannot open file \"" + ShownPath(Folder / "game.gaz") + "\". " +
+                  (russian ? "Строка слишком длинная" : "Line too long"));
+    // A system's reason: a file that another program holds and shares with no one.
+    const std::filesystem::path locked = Folder / "locked.gaz";
+    test::WriteBytes(locked, test::ReadBytes(DataFile("example.gaz")));
+    const HANDLE holder = CreateFileW(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const std::string reason = ErrorOf([&] { LoadFrom(locked); });
+    CloseHandle(holder);
+    const bool cyrillic = reason.find("\xD0") != std::string::npos ||
+                          reason.find("\xD1") != std::string::npos;
+    EXPECT_EQ(cyrillic, russian) << reason;
+}
 #endif
 
 } // namespace

@@ -175,6 +175,8 @@ std::filesystem::path EarlierSave(const std::filesystem::path& folder, perms acc
     return path;
 }
 
+#endif
+
 // A game whose file takes two pages: a title as long as a line may be.
 TGameState LongGame()
 {
@@ -182,7 +184,6 @@ TGameState LongGame()
     s.JobTitle = std::string(MaxSavedLineBytes, 'W');
     return s;
 }
-#endif
 
 class SaveGameTest : public ::testing::Test {
 protected:
@@ -329,6 +330,24 @@ TEST_F(SaveGameTest, AnUncreatableFileRaisesCannotCreateWithTheFullPath)
     EXPECT_TRUE(H.DayClock.Enabled());
 }
 
+// A save in place cut short before its last step, the cut to the new length, leaves the new nine
+// lines followed by the rest of the earlier file: that loads as the new game.
+TEST_F(SaveGameTest, ASaveInPlaceStoppedBeforeTheCutLoadsAsTheNewGame)
+{
+    const std::vector<std::string> earlier{FormatSavedGame(LongGame()),
+                                           ReadBytes(DataFile("example.gaz")) + "\n\r\n\0junk",
+                                           ReadBytes(DataFile("no-final-line-end.gaz")) + "7777"};
+    for (const std::string& old : earlier) {
+        for (const TGameState& game : {TGameState{}, ExampleGame()}) {
+            const std::string bytes = FormatSavedGame(game);
+            ASSERT_LT(bytes.size(), old.size());
+            WriteBytes(Folder / "game.gaz", bytes + old.substr(bytes.size()));
+            EXPECT_EQ(SavedFields(ParseSavedGame(ReadSaveFile(Folder / "game.gaz"))),
+                      SavedFields(game));
+        }
+    }
+}
+
 #ifndef _WIN32
 // As a player bound by permissions: a read-only file is not replaced and the system's reason is
 // given with the path once; a file the player may write in a folder that he may not is written in
@@ -447,24 +466,6 @@ TEST_F(SaveGameTest, AFullDiskOrASizeLimitLeavesTheEarlierGameWhole)
     }
 }
 
-// A save in place cut short before its last step, the cut to the new length, leaves the new nine
-// lines followed by the rest of the earlier file: that loads as the new game.
-TEST_F(SaveGameTest, ASaveInPlaceStoppedBeforeTheCutLoadsAsTheNewGame)
-{
-    const std::vector<std::string> earlier{FormatSavedGame(LongGame()),
-                                           ReadBytes(DataFile("example.gaz")) + "\n\r\n\0junk",
-                                           ReadBytes(DataFile("no-final-line-end.gaz")) + "7777"};
-    for (const std::string& old : earlier) {
-        for (const TGameState& game : {TGameState{}, ExampleGame()}) {
-            const std::string bytes = FormatSavedGame(game);
-            ASSERT_LT(bytes.size(), old.size());
-            WriteBytes(Folder / "game.gaz", bytes + old.substr(bytes.size()));
-            EXPECT_EQ(SavedFields(ParseSavedGame(ReadSaveFile(Folder / "game.gaz"))),
-                      SavedFields(game));
-        }
-    }
-}
-
 // Killed at random instants while it saves two games in turn in place, a player's process leaves
 // each time a file that loads as one of the two. The games take one page and two, so that every
 // step of the write in place is met: growing, writing each page and cutting.
@@ -562,6 +563,22 @@ TEST_F(SaveGameTest, PermissionsGiveTheSystemsReasonOrAWriteInPlace)
 {
     GTEST_SKIP()
         << "needs a POSIX user whom permissions bind (setuid to nobody); Windows rights are ACLs";
+}
+
+TEST_F(SaveGameTest, AFullDiskOrASizeLimitLeavesTheEarlierGameWhole)
+{
+    GTEST_SKIP() << "needs a tmpfs mounted by the test, RLIMIT_FSIZE and a user whom folder "
+                    "permissions bind, none of which Windows has";
+}
+
+TEST_F(SaveGameTest, AKillAtAnyInstantOfASaveInPlaceLeavesAWholeGame)
+{
+    GTEST_SKIP() << "needs fork, SIGKILL and a user whom folder permissions bind";
+}
+
+TEST_F(SaveGameTest, WhatIsNotAFileIsNeitherReplacedNorWrittenTo)
+{
+    GTEST_SKIP() << "needs a named pipe and symbolic links, which Windows has not for a player";
 }
 #endif
 

@@ -401,60 +401,35 @@ TEST_F(SaveGameTest, PermissionsGiveTheSystemsReasonOrAWriteInPlace)
     }
 }
 
-// A save stopped by a full disk or by a size limit (ulimit -f, here 40 bytes) raises the system's
-// reason and leaves the earlier game whole, with no other file beside it, whether it goes through
-// a temporary file (a folder the player may write in) or in place (one he may not); in place, a
-// new game that needs no more room than the earlier one had is saved.
-TEST_F(SaveGameTest, AFullDiskOrASizeLimitLeavesTheEarlierGameWhole)
+// A save that meets a full disk or a size limit, through a temporary file (a folder the player
+// may write in) or in place (one he may not), over an earlier save of the example game.
+struct TFaultCase {
+    std::string name;
+    perms folder;
+    TGameState game;
+    int error; // 0: the save succeeds
+};
+
+// Runs the cases as a player, in folders under Root (where the earlier save is made, then the
+// disk filled, if one is given), under the size limit, if one is given: each raises the system's
+// reason and leaves the earlier game whole, with no other file beside it, or saves the new one.
+void ExpectTheEarlierGameKept(const std::vector<TFaultCase>& cases,
+                              const std::filesystem::path& root, const TSmallDisk* disk,
+                              std::optional<rlim_t> fileSizeLimit)
 {
-    enum class EFault { FullDisk, SizeLimit };
-    struct Case {
-        std::string name;
-        EFault fault;
-        perms folder;
-        TGameState game;
-        int error; // 0: the save succeeds
-    };
-    TGameState small; // a new game with no title and no condition: 35 bytes
-    small.JobTitle.clear();
-    const std::vector<Case> cases{
-        {"a full disk, through a temporary file", EFault::FullDisk, OpenFolder, ExampleGame(),
-         ENOSPC},
-        {"a full disk, in place", EFault::FullDisk, ClosedFolder, LongGame(), ENOSPC},
-        {"a full disk, in place within the earlier file's room", EFault::FullDisk, ClosedFolder,
-         ExampleGame(), 0},
-        {"a size limit, through a temporary file", EFault::SizeLimit, OpenFolder, ExampleGame(),
-         EFBIG},
-        {"a size limit, in place", EFault::SizeLimit, ClosedFolder, ExampleGame(), EFBIG},
-        {"a size limit, in place, a new game within it", EFault::SizeLimit, ClosedFolder, small,
-         0},
-    };
-    std::filesystem::permissions(Folder.Path(), OpenFolder);
-    TSmallDisk disk(Folder / "disk");
     const std::string earlier = ReadBytes(DataFile("example.gaz")); // 70 bytes
     int n = 0;
-    for (const Case& c : cases) {
+    for (const TFaultCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const bool full = c.fault == EFault::FullDisk;
-        if (full && !disk.WhyNot().empty()) {
-            std::cout << "[ SKIPPED  ] " << c.name << ": " << disk.WhyNot() << "\n";
-            continue;
-        }
-        const std::filesystem::path folder =
-            (full ? Folder / "disk" : Folder.Path()) / ("case" + std::to_string(++n));
+        const std::filesystem::path folder = root / ("case" + std::to_string(++n));
         const std::filesystem::path path = EarlierSave(folder, c.folder, earlier);
-        if (full) {
-            disk.Fill();
+        if (disk != nullptr) {
+            disk->Fill();
         }
         const std::string bytes = FormatSavedGame(c.game);
         const std::optional<std::string> message = AsUnprivilegedUser(
-            [&] {
-                return test::ErrorOf([&] { WriteSaveFile(path, bytes); });
-            },
-            full ? std::nullopt : std::optional<rlim_t>(40));
-        if (!message) {
-            GTEST_SKIP() << "no unprivileged user \"nobody\" to save as";
-        }
+            [&] { return test::ErrorOf([&] { WriteSaveFile(path, bytes); }); }, fileSizeLimit);
+        ASSERT_TRUE(message) << "no unprivileged user \"nobody\" to save as";
         EXPECT_EQ(*message, c.error == 0 ? ""
                                          : "Cannot create file \"" + path.string() + "\". " +
                                                std::generic_category().message(c.error));
@@ -462,8 +437,42 @@ TEST_F(SaveGameTest, AFullDiskOrASizeLimitLeavesTheEarlierGameWhole)
             << ReadBytes(path).size() << " bytes left";
         EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"game.gaz"});
         std::filesystem::permissions(folder, perms::owner_all);
-        std::filesystem::remove(Folder / "disk" / "filler");
+        std::filesystem::remove(root / "filler");
     }
+}
+
+// On a full disk (a tmpfs of 16 KiB, filled), a save that needs more room fails either way; in
+// place, a new game that needs no more room than the earlier one had is saved.
+TEST_F(SaveGameTest, AFullDiskLeavesTheEarlierGameWhole)
+{
+    std::filesystem::permissions(Folder.Path(), OpenFolder);
+    const TSmallDisk disk(Folder / "disk");
+    if (!disk.WhyNot().empty()) {
+        GTEST_SKIP() << disk.WhyNot();
+    }
+    ExpectTheEarlierGameKept(
+        {
+            {"through a temporary file", OpenFolder, ExampleGame(), ENOSPC},
+            {"in place", ClosedFolder, LongGame(), ENOSPC},
+            {"in place, within the earlier file's room", ClosedFolder, ExampleGame(), 0},
+        },
+        Folder / "disk", &disk, std::nullopt);
+}
+
+// Under a file-size limit of 40 bytes (ulimit -f), a save past it fails either way; in place, a
+// new game within it is saved over the longer earlier one.
+TEST_F(SaveGameTest, ASizeLimitLeavesTheEarlierGameWhole)
+{
+    TGameState small; // a new game with no title and no condition: 35 bytes
+    small.JobTitle.clear();
+    std::filesystem::permissions(Folder.Path(), OpenFolder);
+    ExpectTheEarlierGameKept(
+        {
+            {"through a temporary file", OpenFolder, ExampleGame(), EFBIG},
+            {"in place", ClosedFolder, ExampleGame(), EFBIG},
+            {"in place, a new game within the limit", ClosedFolder, small, 0},
+        },
+        Folder.Path(), nullptr, 40);
 }
 
 // Killed at random instants while it saves two games in turn in place, a player's process leaves
@@ -565,10 +574,15 @@ TEST_F(SaveGameTest, PermissionsGiveTheSystemsReasonOrAWriteInPlace)
         << "needs a POSIX user whom permissions bind (setuid to nobody); Windows rights are ACLs";
 }
 
-TEST_F(SaveGameTest, AFullDiskOrASizeLimitLeavesTheEarlierGameWhole)
+TEST_F(SaveGameTest, AFullDiskLeavesTheEarlierGameWhole)
 {
-    GTEST_SKIP() << "needs a tmpfs mounted by the test, RLIMIT_FSIZE and a user whom folder "
-                    "permissions bind, none of which Windows has";
+    GTEST_SKIP() << "needs a tmpfs mounted by the test and a user whom folder permissions bind";
+}
+
+TEST_F(SaveGameTest, ASizeLimitLeavesTheEarlierGameWhole)
+{
+    GTEST_SKIP() << "needs RLIMIT_FSIZE, which Windows lacks, and a user whom folder permissions "
+                    "bind";
 }
 
 TEST_F(SaveGameTest, AKillAtAnyInstantOfASaveInPlaceLeavesAWholeGame)

@@ -244,7 +244,8 @@ public:
             error = 0;
             const std::string zeros(PageBytes, '\0');
             for (std::size_t at = size_; at < size && error == 0; at += PageBytes) {
-                error = WriteAt(std::string_view(zeros).substr(0, std::min(PageBytes, size - at)), at);
+                error =
+                    WriteAt(std::string_view(zeros).substr(0, std::min(PageBytes, size - at)), at);
             }
         }
         if (error != 0) {
@@ -283,7 +284,8 @@ private:
     int WriteAt(std::string_view bytes, std::size_t at)
     {
         while (!bytes.empty()) {
-            const ssize_t written = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(at));
+            const ssize_t written =
+                ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(at));
             if (written < 0 && errno != EINTR) {
                 return errno;
             }
@@ -333,8 +335,9 @@ std::string WindowsReason(DWORD error)
 class TOutputFile {
 public:
     explicit TOutputFile(const std::filesystem::path& full)
-        : full_(full), handle_(CreateFileW(full.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
+        : full_(full),
+          handle_(CreateFileW(full.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr))
     {
         LARGE_INTEGER size{};
         if (handle_ == INVALID_HANDLE_VALUE || !GetFileSizeEx(handle_, &size)) {
@@ -424,15 +427,18 @@ void SyncToDisk(QSaveFile& file, const std::filesystem::path& full)
 }
 
 // Windows keeps a rename in its journal: there is no folder to flush.
-void SyncFolder(const std::filesystem::path&, const std::filesystem::path&) {}
+void SyncFolder(const std::filesystem::path&, const std::filesystem::path&)
+{}
 #endif
 
 // Writes the file in place, so that a full disk, a size limit or a kill at any instant leaves the
 // earlier game whole or the new one loadable. The new length is reserved first, so that a lack of
-// room fails before anything is touched; the new bytes then go over the start of the file, a page
-// at a time from the last, the first page (which holds the nine lines of any game the program
-// saves) last; then the file is cut to its new length. Until that cut the new lines are followed
-// by old bytes, which a load, reading nine lines, never looks at.
+// room fails before anything is touched. The new bytes then go over the start of the file a page
+// at a time, the first page last: until it is written, the earlier game's nine lines stand whole
+// in it (a game needs a second page only for a title or condition of thousands of letters; when
+// both games do, a kill between two pages can leave neither). Last the file is cut to its new
+// length: until then the new lines are followed by old bytes, which a load, reading nine lines,
+// never looks at.
 void WriteInPlace(const std::filesystem::path& full, std::string_view bytes)
 {
     TOutputFile file(full);
@@ -485,7 +491,6 @@ std::vector<std::string> ReadSaveFile(const std::filesystem::path& path)
     }
     return splitter.Lines();
 }
-
 
 void WriteSaveFile(const std::filesystem::path& path, std::string_view bytes)
 {

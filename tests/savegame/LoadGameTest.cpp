@@ -410,8 +410,9 @@ TEST_F(LoadGameTest, ALineTooLongIsSaidInTheLanguageOfTheSystemsReasons)
         }
     } russian;
     test::WriteBytes(Folder / "game.gaz", test::ReadBytes(DataFile("title-too-long.gaz")));
+    const std::string shown = ShownPath(Folder / "game.gaz");
     EXPECT_EQ(ErrorOf([&] { LoadFrom(Folder / "game.gaz"); }),
-              "Cannot open file \"" + ShownPath(Folder / "game.gaz") + "\". Строка слишком длинная");
+              "Cannot open file \"" + shown + "\". Строка слишком длинная");
     EXPECT_EQ(ErrorOf([&] { LoadFrom(Folder / "missing.gaz"); }),
               "Cannot open file \"" + ShownPath(Folder / "missing.gaz") +
                   "\". Нет такого файла или каталога");
@@ -439,8 +440,8 @@ TEST_F(LoadGameTest, ALineTooLongIsSaidInTheLanguageOfTheSystemsReasons)
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     const std::string reason = ErrorOf([&] { LoadFrom(locked); });
     CloseHandle(holder);
-    const bool cyrillic = reason.find("\xD0") != std::string::npos ||
-                          reason.find("\xD1") != std::string::npos;
+    const bool cyrillic =
+        reason.find("\xD0") != std::string::npos || reason.find("\xD1") != std::string::npos;
     EXPECT_EQ(cyrillic, russian) << reason;
 }
 #endif

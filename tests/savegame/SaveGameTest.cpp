@@ -21,8 +21,8 @@
 #include <vector>
 
 #ifndef _WIN32
-#include <grp.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sched.h>
 #include <signal.h>
@@ -169,7 +169,8 @@ std::filesystem::path EarlierSave(const std::filesystem::path& folder, perms acc
     std::filesystem::create_directory(folder);
     const std::filesystem::path path = folder / "game.gaz";
     WriteBytes(path, bytes);
-    std::filesystem::permissions(path, perms::all & ~(perms::owner_exec | perms::group_exec | perms::others_exec));
+    std::filesystem::permissions(
+        path, perms::all & ~(perms::owner_exec | perms::group_exec | perms::others_exec));
     // Closed also to its owner, who is the player when the tests do not run as root.
     std::filesystem::permissions(folder, geteuid() == 0 ? access : access & ~perms::owner_write);
     return path;
@@ -553,8 +554,8 @@ TEST_F(SaveGameTest, WhatIsNotAFileIsNeitherReplacedNorWrittenTo)
         std::string name;
         std::string reason;
     };
-    for (const Case& c : {Case{"pipe.gaz", notAFile}, Case{"to-pipe.gaz", notAFile},
-                          Case{"loop-a.gaz", loops}}) {
+    for (const Case& c :
+         {Case{"pipe.gaz", notAFile}, Case{"to-pipe.gaz", notAFile}, Case{"loop-a.gaz", loops}}) {
         SCOPED_TRACE(c.name);
         Chooser.Path = Folder / c.name;
         EXPECT_EQ(ErrorOfSave(),

@@ -277,7 +277,8 @@ TEST_F(ProgramUnderAFileSizeLimit, ASavePastTheLimitShowsTheErrorBox)
     }
     const std::optional<QString> box = WaitForWindow("Brisvale", std::nullopt, {*main});
     if (!box && Program.waitForFinished(WaitMs)) {
-        FAIL() << "the program ended with " << (Program.exitStatus() == QProcess::CrashExit ? "signal " : "status ")
+        FAIL() << "the program ended with "
+               << (Program.exitStatus() == QProcess::CrashExit ? "signal " : "status ")
                << Program.exitCode();
     }
     ASSERT_TRUE(box);

@@ -67,10 +67,18 @@ std::string Reason(const QFileDevice& file)
     return file.errorString().toStdString();
 }
 
+#ifdef _WIN32
+// Windows' own wording, in the user's display language (the C library's is English only).
+std::string WindowsReason(DWORD error)
+{
+    return qt_error_string(static_cast<int>(error)).toStdString();
+}
+#else
 std::string SystemReason(int error)
 {
     return std::generic_category().message(error);
 }
+#endif
 
 constexpr std::string_view CannotOpen = "Cannot open file";
 constexpr std::string_view CannotCreate = "Cannot create file";
@@ -91,7 +99,12 @@ std::filesystem::path FileTarget(const std::filesystem::path& path, std::string_
         throw FileError(what, full, error.message());
     }
     if (std::filesystem::is_directory(status)) {
+#ifdef _WIN32
+        // What Windows says when a folder is opened as a file.
+        throw FileError(what, full, WindowsReason(ERROR_ACCESS_DENIED));
+#else
         throw FileError(what, full, SystemReason(EISDIR));
+#endif
     }
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
         throw FileError(what, full, NotARegularFile);
@@ -327,11 +340,6 @@ void SyncFolder(const std::filesystem::path& folder, const std::filesystem::path
     }
 }
 #else
-std::string WindowsReason(DWORD error)
-{
-    return qt_error_string(static_cast<int>(error)).toStdString();
-}
-
 class TOutputFile {
 public:
     explicit TOutputFile(const std::filesystem::path& full)

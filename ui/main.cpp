@@ -11,8 +11,15 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <csignal>
+
 int main(int argc, char* argv[])
 {
+#ifdef SIGXFSZ
+    // Past the file-size limit (ulimit -f) a save then fails with its reason in the error box,
+    // instead of the signal ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     // On X11, Qt's shared-memory backing store waits for a round trip to the server before it
     // repaints a region whose last copy may still be in flight: at every clock tick the gauges and
     // labels repaint, and the wait wakes the program two more times. The windows are small, so

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -45,6 +47,13 @@ std::string FileOf(const std::vector<std::string>& lines)
     }
     return bytes;
 }
+
+// The reason for a line past the limit, in the C locale (Windows' reasons are compared by form).
+#ifdef _WIN32
+const std::string LineTooLong = SystemReason(0);
+#else
+const std::string LineTooLong = "Line too long";
+#endif
 
 // The example game's lines, with some of them replaced.
 std::vector<std::string> ExampleLines()
@@ -119,8 +128,8 @@ TEST_F(LoadGameTest, ABadFileRaisesItsFirstFailureAndChangesNothing)
         return FileOf(lines);
     };
     // The whole file is refused before any line is applied, wherever the long line is.
-    const std::string tooLarge =
-        "Cannot open file \"" + ShownPath(Folder / "game.gaz") + "\". " + SystemReason(EFBIG);
+    const std::string tooLong =
+        "Cannot open file \"" + ShownPath(Folder / "game.gaz") + "\". " + LineTooLong;
     struct Case {
         std::string name;
         std::string bytes;
@@ -142,8 +151,8 @@ TEST_F(LoadGameTest, ABadFileRaisesItsFirstFailureAndChangesNothing)
         {"joy beyond 32 bits", with(6, "2147483648"), "'2147483648' is not a valid integer value"},
         {"a number line as long as a line may be", with(2, std::string(MaxSavedLineBytes, '9')),
          "'" + std::string(MaxSavedLineBytes, '9') + "' is not a valid integer value"},
-        {"a title a byte too long", test::ReadBytes(DataFile("title-too-long.gaz")), tooLarge},
-        {"a megabyte line of digits", std::string(1 << 20, '7'), tooLarge},
+        {"a title a byte too long", test::ReadBytes(DataFile("title-too-long.gaz")), tooLong},
+        {"a megabyte line of digits", std::string(1 << 20, '7'), tooLong},
         {"a long tenth line is never read", with(2, "x") + std::string(1 << 20, '7'),
          "'x' is not a valid integer value"},
     };
@@ -379,10 +388,61 @@ TEST_F(LoadGameTest, RefusesAnythingButARegularFileAtOnce)
     close(writer);
     close(listening);
 }
+
+// A line past the limit is refused in the language of the system's other reasons: on a Russian
+// system the reason is Russian, like that of a missing file.
+TEST_F(LoadGameTest, ALineTooLongIsSaidInTheLanguageOfTheSystemsReasons)
+{
+    if (!std::filesystem::exists("/usr/share/locale/ru/LC_MESSAGES/libc.mo")) {
+        GTEST_SKIP() << "the C library's Russian messages (libc-l10n) are not installed";
+    }
+    // Russian as a Russian desktop asks for it, put back afterwards.
+    struct TRussian {
+        TRussian()
+        {
+            setenv("LANGUAGE", "ru", 1);
+            std::setlocale(LC_ALL, "C.UTF-8");
+        }
+        ~TRussian()
+        {
+            unsetenv("LANGUAGE");
+            std::setlocale(LC_ALL, "C");
+        }
+    } russian;
+    test::WriteBytes(Folder / "game.gaz", test::ReadBytes(DataFile("title-too-long.gaz")));
+    const std::string shown = ShownPath(Folder / "game.gaz");
+    EXPECT_EQ(ErrorOf([&] { LoadFrom(Folder / "game.gaz"); }),
+              "Cannot open file \"" + shown + "\". Строка слишком длинная");
+    EXPECT_EQ(ErrorOf([&] { LoadFrom(Folder / "missing.gaz"); }),
+              "Cannot open file \"" + ShownPath(Folder / "missing.gaz") +
+                  "\". Нет такого файла или каталога");
+}
 #else
 TEST_F(LoadGameTest, RefusesAnythingButARegularFileAtOnce)
 {
     GTEST_SKIP() << "needs a named pipe, a socket and a device as files, which Windows has not";
+}
+
+// A line past the limit is refused in the language of the system's other reasons, the user's
+// display language: ctest runs this once as Wine is and once as a Russian Wine.
+TEST_F(LoadGameTest, ALineTooLongIsSaidInTheLanguageOfTheSystemsReasons)
+{
+    const bool russian = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN;
+    test::WriteBytes(Folder / "game.gaz", test::ReadBytes(DataFile("title-too-long.gaz")));
+    EXPECT_EQ(ErrorOf([&] { LoadFrom(Folder / "game.gaz"); }),
+              "Cannot open file \"" + ShownPath(Folder / "game.gaz") + "\". " +
+                  (russian ? "Строка слишком длинная" : "Line too long"));
+    // A system's reason: a file that another program holds and shares with no one.
+    const std::filesystem::path locked = Folder / "locked.gaz";
+    test::WriteBytes(locked, test::ReadBytes(DataFile("example.gaz")));
+    const HANDLE holder = CreateFileW(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const std::string reason = ErrorOf([&] { LoadFrom(locked); });
+    CloseHandle(holder);
+    const bool cyrillic =
+        reason.find("\xD0") != std::string::npos || reason.find("\xD1") != std::string::npos;
+    EXPECT_EQ(cyrillic, russian) << reason;
 }
 #endif
 

@@ -58,8 +58,8 @@ void Check(std::string_view bytes)
     TLineSplitter inMemory;
     inMemory.Feed(bytes);
     inMemory.Finish();
-    const std::string tooLarge =
-        "Cannot open file \"" + chooser.Path->string() + "\". File too large";
+    const std::string tooLong =
+        "Cannot open file \"" + chooser.Path->string() + "\". Line too long";
     if (!inMemory.TooLong() && ReadSaveFile(*chooser.Path) != inMemory.Lines()) {
         Fail("the file reader and the splitter disagree");
     }
@@ -69,7 +69,7 @@ void Check(std::string_view bytes)
             Fail("a line past the limit was loaded");
         }
     } catch (const EGameError& error) {
-        if (inMemory.TooLong() ? error.what() != tooLarge : !IsFormatMessage(error.what())) {
+        if (inMemory.TooLong() ? error.what() != tooLong : !IsFormatMessage(error.what())) {
             Fail("unexpected message:", error.what());
         }
         if (SavedFields(h.Game.State()) != SavedFields(before) ||

@@ -5,22 +5,29 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
-#include <signal.h>
-#include <sys/resource.h>
-#endif
+#include "savegame/SaveFile.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <functional>
+#include <iostream>
+#include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,57 +55,43 @@ std::vector<std::string> NamesIn(const std::filesystem::path& folder)
 }
 
 #ifndef _WIN32
-// Lowers the soft limit on the size of a file this process may write, as a full disk would stop
-// a save part-way; the limit and the signal it raises are put back on destruction.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit lowered = old_;
-        lowered.rlim_cur = bytes;
-        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-        set_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~TFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        signal(SIGXFSZ, oldHandler_);
-    }
-    TFileSizeLimit(const TFileSizeLimit&) = delete;
-    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
-
-    bool Set() const { return set_; }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-    bool set_ = false;
-};
-#endif
-
-#ifndef _WIN32
-// Runs the command as a user whom permissions bind: here when the tests do not run as root, else in
-// a child process that has become "nobody", which sends back its answer through a pipe. Nothing
-// when there is no such user.
-std::optional<std::string> AsUnprivilegedUser(const std::function<std::string()>& command)
+// Makes this child process a user whom permissions bind ("nobody") unless it is one already;
+// false when that cannot be done.
+bool BecomeUnprivileged()
 {
     if (geteuid() != 0) {
-        return command();
+        return true;
     }
     const passwd* nobody = getpwnam("nobody");
-    int channel[2];
-    if (nobody == nullptr || pipe(channel) != 0) {
+    return nobody != nullptr && setgroups(0, nullptr) == 0 && setgid(nobody->pw_gid) == 0 &&
+           setuid(nobody->pw_uid) == 0;
+}
+
+// Runs the command in a child process as a user whom permissions bind, under a limit on the size
+// of the files it may write, if one is given (its signal ignored, as the program ignores it); the
+// child sends back its answer through a pipe. Nothing when there is no such user.
+std::optional<std::string> AsUnprivilegedUser(const std::function<std::string()>& command,
+                                              std::optional<rlim_t> fileSizeLimit = std::nullopt)
+{
+    if (geteuid() == 0 && getpwnam("nobody") == nullptr) {
         return std::nullopt;
     }
-    const uid_t uid = nobody->pw_uid;
-    const gid_t gid = nobody->pw_gid;
+    int channel[2];
+    if (pipe(channel) != 0) {
+        return std::nullopt;
+    }
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
         std::string answer = "(could not become nobody)";
-        if (setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(uid) == 0) {
-            answer = command();
+        if (BecomeUnprivileged()) {
+            answer = "(could not set the file-size limit)";
+            const rlimit limit{.rlim_cur = fileSizeLimit.value_or(RLIM_INFINITY),
+                               .rlim_max = fileSizeLimit.value_or(RLIM_INFINITY)};
+            signal(SIGXFSZ, SIG_IGN);
+            if (!fileSizeLimit || setrlimit(RLIMIT_FSIZE, &limit) == 0) {
+                answer = command();
+            }
         }
         [[maybe_unused]] const ssize_t sent = write(channel[1], answer.data(), answer.size());
         _exit(0);
@@ -114,7 +107,84 @@ std::optional<std::string> AsUnprivilegedUser(const std::function<std::string()>
     waitpid(child, &status, 0);
     return answer;
 }
+
+// A file system of its own for this test, small enough to fill: a tmpfs of 16 KiB in a mount
+// namespace of this process alone, so that no one else sees it and it goes with the process.
+class TSmallDisk {
+public:
+    explicit TSmallDisk(const std::filesystem::path& at) : at_(at)
+    {
+        std::filesystem::create_directory(at_);
+        if (geteuid() != 0) {
+            why_ = "mounting a small file system needs root";
+        } else if (unshare(CLONE_NEWNS) != 0 ||
+                   mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            why_ = "no mount namespace of our own: " + std::generic_category().message(errno);
+        } else if (mount("brisvale-test", at_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                         "size=16k,mode=0755") != 0) {
+            why_ = "cannot mount a tmpfs: " + std::generic_category().message(errno);
+        } else {
+            mounted_ = true;
+        }
+    }
+    ~TSmallDisk()
+    {
+        if (mounted_) {
+            umount2(at_.c_str(), MNT_DETACH);
+        }
+    }
+    TSmallDisk(const TSmallDisk&) = delete;
+    TSmallDisk& operator=(const TSmallDisk&) = delete;
+
+    // Why there is no small disk, or "" when there is.
+    const std::string& WhyNot() const { return why_; }
+
+    // Takes up every byte that is left with a file of its own.
+    void Fill() const
+    {
+        const int fd = open((at_ / "filler").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        const std::string page(4096, 'f');
+        while (write(fd, page.data(), page.size()) > 0) {
+        }
+        close(fd);
+    }
+
+private:
+    std::filesystem::path at_;
+    std::string why_;
+    bool mounted_ = false;
+};
+
+using std::filesystem::perms;
+// A folder that everyone may write in, so that a save goes through a temporary file beside the
+// target, and one that only root may, so that a player's save goes in place.
+constexpr perms OpenFolder = perms::all;
+constexpr perms ClosedFolder = perms::owner_all | perms::group_read | perms::group_exec |
+                               perms::others_read | perms::others_exec;
+
+// An earlier save that the player may write, in a folder made with those permissions.
+std::filesystem::path EarlierSave(const std::filesystem::path& folder, perms access,
+                                  std::string_view bytes)
+{
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path path = folder / "game.gaz";
+    WriteBytes(path, bytes);
+    std::filesystem::permissions(
+        path, perms::all & ~(perms::owner_exec | perms::group_exec | perms::others_exec));
+    // Closed also to its owner, who is the player when the tests do not run as root.
+    std::filesystem::permissions(folder, geteuid() == 0 ? access : access & ~perms::owner_write);
+    return path;
+}
+
 #endif
+
+// A game whose file takes two pages: a title as long as a line may be.
+TGameState LongGame()
+{
+    TGameState s = ExampleGame();
+    s.JobTitle = std::string(MaxSavedLineBytes, 'W');
+    return s;
+}
 
 class SaveGameTest : public ::testing::Test {
 protected:
@@ -261,27 +331,22 @@ TEST_F(SaveGameTest, AnUncreatableFileRaisesCannotCreateWithTheFullPath)
     EXPECT_TRUE(H.DayClock.Enabled());
 }
 
-// A save that fails part-way, as on a full disk, raises "Cannot create file" with the system's
-// reason and leaves the earlier file of that name whole, with no partial file beside it.
-TEST_F(SaveGameTest, AFailedWriteLeavesTheEarlierFileWhole)
+// A save in place cut short before its last step, the cut to the new length, leaves the new nine
+// lines followed by the rest of the earlier file: that loads as the new game.
+TEST_F(SaveGameTest, ASaveInPlaceStoppedBeforeTheCutLoadsAsTheNewGame)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "a write is stopped part-way by RLIMIT_FSIZE, which Windows lacks";
-#else
-    const std::filesystem::path path = Folder / "game.gaz";
-    WriteBytes(path, ReadBytes(DataFile("example.gaz")));
-    Chooser.Path = path;
-    std::string message;
-    {
-        TFileSizeLimit limit(16); // the new file stops after 16 of its 71 bytes
-        ASSERT_TRUE(limit.Set());
-        message = ErrorOfSave();
+    const std::vector<std::string> earlier{FormatSavedGame(LongGame()),
+                                           ReadBytes(DataFile("example.gaz")) + "\n\r\n\0junk",
+                                           ReadBytes(DataFile("no-final-line-end.gaz")) + "7777"};
+    for (const std::string& old : earlier) {
+        for (const TGameState& game : {TGameState{}, ExampleGame()}) {
+            const std::string bytes = FormatSavedGame(game);
+            ASSERT_LT(bytes.size(), old.size());
+            WriteBytes(Folder / "game.gaz", bytes + old.substr(bytes.size()));
+            EXPECT_EQ(SavedFields(ParseSavedGame(ReadSaveFile(Folder / "game.gaz"))),
+                      SavedFields(game));
+        }
     }
-    EXPECT_EQ(message, "Cannot create file \"" + path.string() + "\". " +
-                           std::generic_category().message(EFBIG));
-    EXPECT_EQ(ReadBytes(path), ReadBytes(DataFile("example.gaz")));
-    EXPECT_EQ(NamesIn(Folder.Path()), std::vector<std::string>{"game.gaz"});
-#endif
 }
 
 #ifndef _WIN32
@@ -301,17 +366,13 @@ TEST_F(SaveGameTest, PermissionsGiveTheSystemsReasonOrAWriteInPlace)
         std::string message;
         std::string after; // the file's bytes afterwards; "" when there is none
     };
-    using std::filesystem::perms;
-    const perms all = perms::all;
     const perms readOnly = perms::owner_read | perms::group_read | perms::others_read;
-    const perms closed = perms::owner_all | perms::group_read | perms::group_exec |
-                         perms::others_read | perms::others_exec;
     const std::filesystem::path path = Folder / "game.gaz";
     const std::vector<Case> cases{
-        {"a read-only file", all, readOnly,
+        {"a read-only file", OpenFolder, readOnly,
          "Cannot create file \"" + path.string() + "\". " + denied, earlier},
-        {"a writable file in a closed folder", closed, all, "", example},
-        {"a new file in a closed folder", closed, std::nullopt,
+        {"a writable file in a closed folder", ClosedFolder, perms::all, "", example},
+        {"a new file in a closed folder", ClosedFolder, std::nullopt,
          "Cannot create file \"" + path.string() + "\". " + denied, ""},
     };
     for (const Case& c : cases) {
@@ -341,21 +402,198 @@ TEST_F(SaveGameTest, PermissionsGiveTheSystemsReasonOrAWriteInPlace)
     }
 }
 
-// What is there but is not a plain file (here a named pipe) is neither replaced nor written to.
-TEST_F(SaveGameTest, ANamedPipeIsNeitherReplacedNorWrittenTo)
+// A save that meets a full disk or a size limit, through a temporary file (a folder the player
+// may write in) or in place (one he may not), over an earlier save of the example game.
+struct TFaultCase {
+    std::string name;
+    perms folder;
+    TGameState game;
+    int error; // 0: the save succeeds
+};
+
+// Runs the cases as a player, in folders under Root (where the earlier save is made, then the
+// disk filled, if one is given), under the size limit, if one is given: each raises the system's
+// reason and leaves the earlier game whole, with no other file beside it, or saves the new one.
+void ExpectTheEarlierGameKept(const std::vector<TFaultCase>& cases,
+                              const std::filesystem::path& root, const TSmallDisk* disk,
+                              std::optional<rlim_t> fileSizeLimit)
+{
+    const std::string earlier = ReadBytes(DataFile("example.gaz")); // 70 bytes
+    int n = 0;
+    for (const TFaultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path folder = root / ("case" + std::to_string(++n));
+        const std::filesystem::path path = EarlierSave(folder, c.folder, earlier);
+        if (disk != nullptr) {
+            disk->Fill();
+        }
+        const std::string bytes = FormatSavedGame(c.game);
+        const std::optional<std::string> message = AsUnprivilegedUser(
+            [&] { return test::ErrorOf([&] { WriteSaveFile(path, bytes); }); }, fileSizeLimit);
+        ASSERT_TRUE(message) << "no unprivileged user \"nobody\" to save as";
+        EXPECT_EQ(*message, c.error == 0 ? ""
+                                         : "Cannot create file \"" + path.string() + "\". " +
+                                               std::generic_category().message(c.error));
+        EXPECT_EQ(ReadBytes(path), c.error == 0 ? bytes : earlier)
+            << ReadBytes(path).size() << " bytes left";
+        EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"game.gaz"});
+        std::filesystem::permissions(folder, perms::owner_all);
+        std::filesystem::remove(root / "filler");
+    }
+}
+
+// On a full disk (a tmpfs of 16 KiB, filled), a save that needs more room fails either way; in
+// place, a new game that needs no more room than the earlier one had is saved.
+TEST_F(SaveGameTest, AFullDiskLeavesTheEarlierGameWhole)
+{
+    std::filesystem::permissions(Folder.Path(), OpenFolder);
+    const TSmallDisk disk(Folder / "disk");
+    if (!disk.WhyNot().empty()) {
+        GTEST_SKIP() << disk.WhyNot();
+    }
+    ExpectTheEarlierGameKept(
+        {
+            {"through a temporary file", OpenFolder, ExampleGame(), ENOSPC},
+            {"in place", ClosedFolder, LongGame(), ENOSPC},
+            {"in place, within the earlier file's room", ClosedFolder, ExampleGame(), 0},
+        },
+        Folder / "disk", &disk, std::nullopt);
+}
+
+// Under a file-size limit of 40 bytes (ulimit -f), a save past it fails either way; in place, a
+// new game within it is saved over the longer earlier one.
+TEST_F(SaveGameTest, ASizeLimitLeavesTheEarlierGameWhole)
+{
+    TGameState small; // a new game with no title and no condition: 35 bytes
+    small.JobTitle.clear();
+    std::filesystem::permissions(Folder.Path(), OpenFolder);
+    ExpectTheEarlierGameKept(
+        {
+            {"through a temporary file", OpenFolder, ExampleGame(), EFBIG},
+            {"in place", ClosedFolder, ExampleGame(), EFBIG},
+            {"in place, a new game within the limit", ClosedFolder, small, 0},
+        },
+        Folder.Path(), nullptr, 40);
+}
+
+// Killed at random instants while it saves two games in turn in place, a player's process leaves
+// each time a file that loads as one of the two. The games take one page and two, so that every
+// step of the write in place is met: growing, writing each page and cutting.
+TEST_F(SaveGameTest, AKillAtAnyInstantOfASaveInPlaceLeavesAWholeGame)
+{
+    const std::vector<TGameState> games{ExampleGame(), LongGame()};
+    const std::vector<std::string> files{FormatSavedGame(games[0]), FormatSavedGame(games[1])};
+    std::filesystem::permissions(Folder.Path(), OpenFolder);
+    const std::filesystem::path path = EarlierSave(Folder / "closed", ClosedFolder, files[0]);
+    if (geteuid() == 0 && getpwnam("nobody") == nullptr) {
+        GTEST_SKIP() << "no unprivileged user \"nobody\" to save as";
+    }
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> delayUs(0, 4000);
+    constexpr int Kills = 200;
+    std::map<std::string, int> left; // what the kills left, by kind
+    for (int attempt = 0; attempt < Kills; ++attempt) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            close(ready[0]);
+            if (!BecomeUnprivileged()) {
+                _exit(1);
+            }
+            [[maybe_unused]] const ssize_t sent = write(ready[1], "!", 1);
+            for (std::size_t i = 0;; ++i) {
+                try {
+                    WriteSaveFile(path, files[i % 2]);
+                } catch (const EGameError&) {
+                    _exit(2);
+                }
+            }
+        }
+        close(ready[1]);
+        char mark = 0;
+        ASSERT_EQ(read(ready[0], &mark, 1), 1) << "the saving process did not start";
+        close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process ended by itself: " << status;
+
+        const std::string error = test::ErrorOf([&] {
+            const std::vector<std::string> loaded = SavedFields(ParseSavedGame(ReadSaveFile(path)));
+            const std::size_t which = loaded == SavedFields(games[0]) ? 0 : 1;
+            ASSERT_EQ(loaded, SavedFields(games[which]));
+            const bool exact = ReadBytes(path) == files[which];
+            ++left[(which == 0 ? "the short game" : "the long game") +
+                   std::string(exact ? ", exactly" : ", with more bytes after")];
+        });
+        ASSERT_EQ(error, "") << "after kill " << attempt << ", " << ReadBytes(path).size()
+                             << " bytes left";
+    }
+    std::cout << Kills << " kills left:";
+    for (const auto& [what, count] : left) {
+        std::cout << " " << what << " " << count << ";";
+    }
+    std::cout << "\n";
+    std::filesystem::permissions(Folder / "closed", perms::owner_all);
+}
+
+// What is there but is not a plain file or a link to one (a named pipe, a link to one, a link
+// that loops) is neither replaced nor written to.
+TEST_F(SaveGameTest, WhatIsNotAFileIsNeitherReplacedNorWrittenTo)
 {
     const std::filesystem::path pipe = Folder / "pipe.gaz";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    Chooser.Path = pipe;
-    EXPECT_EQ(ErrorOfSave(), "Cannot create file \"" + pipe.string() + "\". Not a regular file");
+    std::filesystem::create_symlink("pipe.gaz", Folder / "to-pipe.gaz");
+    std::filesystem::create_symlink("loop-b.gaz", Folder / "loop-a.gaz");
+    std::filesystem::create_symlink("loop-a.gaz", Folder / "loop-b.gaz");
+    const std::string notAFile = "Not a regular file";
+    const std::string loops = std::generic_category().message(ELOOP);
+    struct Case {
+        std::string name;
+        std::string reason;
+    };
+    for (const Case& c :
+         {Case{"pipe.gaz", notAFile}, Case{"to-pipe.gaz", notAFile}, Case{"loop-a.gaz", loops}}) {
+        SCOPED_TRACE(c.name);
+        Chooser.Path = Folder / c.name;
+        EXPECT_EQ(ErrorOfSave(),
+                  "Cannot create file \"" + Chooser.Path->string() + "\". " + c.reason);
+    }
     EXPECT_TRUE(std::filesystem::is_fifo(pipe));
-    EXPECT_EQ(NamesIn(Folder.Path()), std::vector<std::string>{"pipe.gaz"});
+    EXPECT_EQ(std::filesystem::read_symlink(Folder / "to-pipe.gaz"), "pipe.gaz");
+    EXPECT_EQ(std::filesystem::read_symlink(Folder / "loop-a.gaz"), "loop-b.gaz");
+    EXPECT_EQ(std::filesystem::read_symlink(Folder / "loop-b.gaz"), "loop-a.gaz");
+    EXPECT_EQ(NamesIn(Folder.Path()),
+              (std::vector<std::string>{"loop-a.gaz", "loop-b.gaz", "pipe.gaz", "to-pipe.gaz"}));
 }
 #else
 TEST_F(SaveGameTest, PermissionsGiveTheSystemsReasonOrAWriteInPlace)
 {
     GTEST_SKIP()
         << "needs a POSIX user whom permissions bind (setuid to nobody); Windows rights are ACLs";
+}
+
+TEST_F(SaveGameTest, AFullDiskLeavesTheEarlierGameWhole)
+{
+    GTEST_SKIP() << "needs a tmpfs mounted by the test and a user whom folder permissions bind";
+}
+
+TEST_F(SaveGameTest, ASizeLimitLeavesTheEarlierGameWhole)
+{
+    GTEST_SKIP() << "needs RLIMIT_FSIZE, which Windows lacks, and a user whom folder permissions "
+                    "bind";
+}
+
+TEST_F(SaveGameTest, AKillAtAnyInstantOfASaveInPlaceLeavesAWholeGame)
+{
+    GTEST_SKIP() << "needs fork, SIGKILL and a user whom folder permissions bind";
+}
+
+TEST_F(SaveGameTest, WhatIsNotAFileIsNeitherReplacedNorWrittenTo)
+{
+    GTEST_SKIP() << "needs a named pipe and symbolic links, which Windows has not for a player";
 }
 #endif
 

@@ -152,7 +152,7 @@ TEST(SaveLoad, AFileThatIsNoSavedGameGivesItsErrorBoxAtOnce)
     const std::vector<Case> cases{
         {longLine, "'x" + std::string(278, '7') + "…" + std::string(89, '7') +
                        "' is not a valid integer value."},
-        {tooLong, "Cannot open file \"" + tooLong.string() + "\". File too large."},
+        {tooLong, "Cannot open file \"" + tooLong.string() + "\". Line too long."},
         {"/dev/zero", "Cannot open file \"/dev/zero\". Not a regular file."},
         {pipe, "Cannot open file \"" + pipe.string() + "\". Not a regular file."},
     };

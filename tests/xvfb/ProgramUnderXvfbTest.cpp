@@ -23,6 +23,8 @@
 
 #include <optional>
 
+#include <sys/resource.h>
+
 namespace brisvale::test {
 namespace {
 
@@ -134,8 +136,11 @@ struct ProgramUnderXvfb : ::testing::Test {
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         Program.setProcessEnvironment(environment);
         Program.setProcessChannelMode(QProcess::ForwardedChannels);
+    }
+    void SetUp() override
+    {
         Program.start(QStringLiteral(BRISVALE_PROGRAM), QStringList{});
-        EXPECT_TRUE(Program.waitForStarted(WaitMs));
+        ASSERT_TRUE(Program.waitForStarted(WaitMs));
     }
     ~ProgramUnderXvfb() override
     {
@@ -231,6 +236,59 @@ TEST_F(ProgramUnderXvfb, ADeathOverTheSaveDialogEndsTheProgramAtOnce)
     ExpectEndedNormally(3000);
     EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files), QStringList{"dying.gaz"});
     EXPECT_EQ(FilesInHome(), QStringList{});
+}
+
+// The program started under a limit on the size of the files it writes (ulimit -f), as some shells
+// and sandboxes start it.
+struct ProgramUnderAFileSizeLimit : ProgramUnderXvfb {
+    static constexpr rlim_t LimitBytes = 40;
+    void SetUp() override
+    {
+        Program.setChildProcessModifier([] {
+            const rlimit limit{.rlim_cur = LimitBytes, .rlim_max = LimitBytes};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        ProgramUnderXvfb::SetUp();
+    }
+};
+
+// A save past the limit shows the error box and the game goes on: the earlier save is whole, no
+// other file is left, and the program ends normally afterwards.
+TEST_F(ProgramUnderAFileSizeLimit, ASavePastTheLimitShowsTheErrorBox)
+{
+    const std::string earlier = FormatSavedGame(TGameState{});
+    QFile file(Folder.filePath("game.gaz"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(earlier.data(), static_cast<qint64>(earlier.size()));
+    file.close();
+    ASSERT_GT(earlier.size(), LimitBytes);
+
+    const std::optional<QString> dialog = Dialog();
+    ASSERT_TRUE(dialog);
+    Click(*dialog, 60, 20); // "Деньги = 10 000"
+    const std::optional<QString> main = WaitForWindow("Brisvale", MainWindowSize());
+    ASSERT_TRUE(main);
+    Key("ctrl+s");
+    ASSERT_TRUE(WaitForWindow("Save As"));
+    Xdotool({"type", "--delay", "10", "game.gaz"});
+    for (int tries = 0; tries < 3 && !WindowsTitled("Save As").isEmpty(); ++tries) {
+        Key("Return"); // the first may only close the name completer's list
+        QThread::msleep(300);
+    }
+    const std::optional<QString> box = WaitForWindow("Brisvale", std::nullopt, {*main});
+    if (!box && Program.waitForFinished(WaitMs)) {
+        FAIL() << "the program ended with "
+               << (Program.exitStatus() == QProcess::CrashExit ? "signal " : "status ")
+               << Program.exitCode();
+    }
+    ASSERT_TRUE(box);
+    Key("Return");
+    QFile saved(Folder.filePath("game.gaz"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll().toStdString(), earlier);
+    EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files), QStringList{"game.gaz"});
+    Key("ctrl+c");
+    ExpectEndedNormally();
 }
 
 } // namespace

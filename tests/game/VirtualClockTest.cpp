@@ -14,6 +14,7 @@ struct TVirtualDriver {
     static constexpr std::int32_t Unit = 100;
     std::unique_ptr<IClock> MakeClock() { return std::make_unique<TVirtualClock>(Time); }
     void Wait(std::int32_t ms) { Time.AdvanceBy(ms); }
+    std::int32_t Lateness() const { return 0; } // virtual time is never late
     TVirtualScheduler Time;
 };
 

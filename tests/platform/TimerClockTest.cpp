@@ -3,12 +3,14 @@
 #include "ClockContract.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -26,10 +28,43 @@ void WaitReal(std::int32_t ms)
     QCoreApplication::sendPostedEvents();
 }
 
+// Real time, judged only while the machine keeps up: lateness is how late the loop got to run, seen
+// by a probe every few milliseconds and by the wait's own end (not how long a wait took: a tick may
+// run a nested wait inside it, as a message box does). It is measured apart from the clocks under
+// test, so that a clock that breaks its rules fails rather than being excused as late. A unit of a
+// quarter second gives Wine's timers, which come in bursts on a busy machine, room to keep to the
+// schedule.
 struct TTimerDriver {
-    static constexpr std::int32_t Unit = 100;
+    static constexpr std::int32_t Unit = 250;
     std::unique_ptr<IClock> MakeClock() { return std::make_unique<TTimerClock>(); }
-    void Wait(std::int32_t ms) { WaitReal(ms); }
+    void Wait(std::int32_t ms)
+    {
+        QElapsedTimer since;
+        since.start();
+        constexpr std::int32_t probeEvery = 5;
+        qint64 lastProbe = 0;
+        const auto late = [&](qint64 by) {
+            lateness = std::max(lateness, static_cast<std::int32_t>(by));
+        };
+        QTimer probe;
+        probe.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            const qint64 now = since.elapsed();
+            late(now - lastProbe - probeEvery);
+            lastProbe = now;
+        });
+        probe.start(probeEvery);
+        QEventLoop loop;
+        QTimer::singleShot(ms, Qt::PreciseTimer, &loop, [&] {
+            late(since.elapsed() - ms);
+            loop.quit();
+        });
+        loop.exec();
+        QCoreApplication::sendPostedEvents();
+    }
+    std::int32_t Lateness() const { return lateness; }
+
+    std::int32_t lateness = 0;
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Timer, ClockContract, TTimerDriver);

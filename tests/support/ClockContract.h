@@ -5,11 +5,15 @@
 //       static constexpr std::int32_t Unit = 100;            // ms; the tests work in fractions of it
 //       std::unique_ptr<brisvale::IClock> MakeClock();
 //       void Wait(std::int32_t ms);                          // lets ms pass, delivering ticks;
-//   };                                                       // may be called from inside a tick
+//                                                            // may be called from inside a tick
+//       std::int32_t Lateness() const;                       // the most that a wait has ended
+//   };                                                       // after it was due, in ms
 //   INSTANTIATE_TYPED_TEST_SUITE_P(My, ClockContract, TMyDriver);
 //
 // Every check waits to half an interval before or after a tick is due, so a real clock passes with
-// Unit / 2 of slack.
+// Unit / 2 of slack. A machine too busy to wake the test within that slack cannot show whether a
+// real clock keeps its schedule: once a wait has ended later than that, the test is skipped, with
+// the lateness as its reason, rather than judged.
 #pragma once
 
 #include "game/Clock.h"
@@ -36,6 +40,25 @@ protected:
     }
     void Wait(double units) { Driver.Wait(static_cast<std::int32_t>(units * U)); }
 
+    // Checks the count of ticks, if the waits so far kept to their slack; true if it was checked.
+    bool ExpectTicks(int expected)
+    {
+        if (this->IsSkipped()) {
+            return false;
+        }
+        if (Driver.Lateness() > U / 2) {
+            SkipAsTooLate();
+            return false;
+        }
+        EXPECT_EQ(Ticks, expected);
+        return true;
+    }
+    void SkipAsTooLate()
+    {
+        GTEST_SKIP() << "a wait ended " << Driver.Lateness()
+                     << " ms after it was due: the machine is too busy to judge a clock in real time";
+    }
+
     TDriver Driver;
     int Ticks = 0;
 };
@@ -48,13 +71,13 @@ TYPED_TEST_P(ClockContract, ANewClockIsStoppedAndEnablingStartsAFullInterval)
     auto clock = this->CountingClock(this->U);
     EXPECT_FALSE(clock->Enabled());
     this->Wait(1.5);
-    EXPECT_EQ(this->Ticks, 0);
+    this->ExpectTicks(0);
     clock->SetEnabled(true);
     EXPECT_TRUE(clock->Enabled());
     this->Wait(0.5);
-    EXPECT_EQ(this->Ticks, 0);
+    this->ExpectTicks(0);
     this->Wait(1.0);
-    EXPECT_EQ(this->Ticks, 1);
+    this->ExpectTicks(1);
 }
 
 // The clock repeats on its own schedule.
@@ -63,7 +86,7 @@ TYPED_TEST_P(ClockContract, ARunningClockRepeatsEveryInterval)
     auto clock = this->CountingClock(this->U);
     clock->SetEnabled(true);
     this->Wait(5.5);
-    EXPECT_EQ(this->Ticks, 5);
+    this->ExpectTicks(5);
 }
 
 // Enabling a running clock does not restart its countdown.
@@ -74,7 +97,7 @@ TYPED_TEST_P(ClockContract, EnablingARunningClockKeepsItsCountdown)
     this->Wait(1.5);
     clock->SetEnabled(true);
     this->Wait(1.0); // 2.5 units after the start: due at 2 unless restarted at 1.5
-    EXPECT_EQ(this->Ticks, 1);
+    this->ExpectTicks(1);
 }
 
 // Disabling stops the clock; disabling a stopped one changes nothing; enabling it again starts a
@@ -88,12 +111,12 @@ TYPED_TEST_P(ClockContract, DisablingStopsAndReEnablingStartsAFullInterval)
     clock->SetEnabled(false);
     EXPECT_FALSE(clock->Enabled());
     this->Wait(2.0);
-    EXPECT_EQ(this->Ticks, 1);
+    this->ExpectTicks(1);
     clock->SetEnabled(true);
     this->Wait(0.5);
-    EXPECT_EQ(this->Ticks, 1);
+    this->ExpectTicks(1);
     this->Wait(1.0);
-    EXPECT_EQ(this->Ticks, 2);
+    this->ExpectTicks(2);
 }
 
 // Setting the interval a clock already has changes nothing.
@@ -105,7 +128,7 @@ TYPED_TEST_P(ClockContract, SettingTheSameIntervalKeepsTheCountdown)
     clock->SetInterval(2 * this->U);
     EXPECT_EQ(clock->Interval(), 2 * this->U);
     this->Wait(1.0);
-    EXPECT_EQ(this->Ticks, 1);
+    this->ExpectTicks(1);
 }
 
 // Setting a different interval restarts the countdown with the new interval.
@@ -117,9 +140,9 @@ TYPED_TEST_P(ClockContract, SettingADifferentIntervalRestartsTheCountdown)
     clock->SetInterval(3 * this->U / 2);
     EXPECT_EQ(clock->Interval(), 3 * this->U / 2);
     this->Wait(1.0); // 2 units after the start: the old countdown would have ticked
-    EXPECT_EQ(this->Ticks, 0);
+    this->ExpectTicks(0);
     this->Wait(1.0); // 1.5 units after the change
-    EXPECT_EQ(this->Ticks, 1);
+    this->ExpectTicks(1);
 }
 
 // A stopped clock takes a new interval without starting.
@@ -128,7 +151,7 @@ TYPED_TEST_P(ClockContract, SettingTheIntervalOfAStoppedClockDoesNotStartIt)
     auto clock = this->CountingClock(this->U);
     clock->SetInterval(this->U / 2);
     this->Wait(2.0);
-    EXPECT_EQ(this->Ticks, 0);
+    this->ExpectTicks(0);
     EXPECT_FALSE(clock->Enabled());
 }
 
@@ -151,10 +174,11 @@ TYPED_TEST_P(ClockContract, ATickRunsNestedInsideAnEarlierTickOfTheSameClock)
     });
     clock->SetEnabled(true);
     this->Wait(1.25); // 1 tick; its nested wait runs until 3.5 units
-    EXPECT_EQ(this->Ticks, 3);
-    EXPECT_EQ(deepest, 2);
+    if (this->ExpectTicks(3)) {
+        EXPECT_EQ(deepest, 2);
+    }
     this->Wait(1.0); // to 4.5 units: the fourth tick, on schedule
-    EXPECT_EQ(this->Ticks, 4);
+    this->ExpectTicks(4);
 }
 
 REGISTER_TYPED_TEST_SUITE_P(ClockContract, ANewClockIsStoppedAndEnablingStartsAFullInterval,

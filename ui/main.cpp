@@ -143,8 +143,8 @@ private:
                          DisplaysTried().c_str());
             std::_Exit(1);
         } else {
-            held_.push_back({type, context.file, context.function, context.category, context.line,
-                             text});
+            held_.push_back(
+                {type, context.file, context.function, context.category, context.line, text});
         }
     }
 

@@ -17,6 +17,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 
 namespace brisvale::test {
@@ -153,6 +154,20 @@ struct TRun {
     QProcess Program;
     QByteArray Output, Errors;
 };
+
+// Waits, up to the windows' time, for something to come true.
+bool WaitUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > WaitMs) {
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    return true;
+}
 
 std::optional<QString> VictoryDialog()
 {
@@ -295,14 +310,14 @@ TEST(NoBusOfItsOwn, NothingOutlivesTheGameAndNothingIsLeft)
         const std::optional<QString> dialog = VictoryDialog();
         ASSERT_TRUE(dialog);
         Click(*dialog, 60, 20); // "Деньги = 10 000"
-        ASSERT_TRUE(WaitForWindow("Brisvale", MainWindowSize()));
-        Key("ctrl+l");
-        ASSERT_TRUE(WaitForWindow("Open"));
-        Key("Escape");
-        for (int waited = 0; waited < WaitMs && !WindowsTitled("Open").isEmpty(); waited += 50) {
-            QThread::msleep(50);
-        }
-        Key("ctrl+c");
+        const std::optional<QString> main = WaitForWindow("Brisvale", MainWindowSize());
+        ASSERT_TRUE(main);
+        KeyTo(*main, "ctrl+l");
+        const std::optional<QString> open = WaitForWindow("Open");
+        ASSERT_TRUE(open);
+        KeyTo(*open, "Escape");
+        ASSERT_TRUE(WaitUntil([] { return WindowsTitled("Open").isEmpty(); }));
+        KeyTo(*main, "ctrl+c");
         run.Finish();
         run.ExpectEnded(0);
 
@@ -350,16 +365,19 @@ TEST(SavedGameOnTheCommandLine, IsPlayedAtOnce)
         const std::optional<QString> main = WaitForWindow("Brisvale", MainWindowSize());
         ASSERT_TRUE(main);
         EXPECT_TRUE(WindowsTitled("Условия победы :").isEmpty());
-        Key("ctrl+s");
-        ASSERT_TRUE(WaitForWindow("Save As"));
+        KeyTo(*main, "ctrl+s");
+        const std::optional<QString> save = WaitForWindow("Save As");
+        ASSERT_TRUE(save);
+        Xdotool({"windowfocus", "--sync", *save});
         Xdotool({"type", "--delay", "10", "check.gaz"});
-        const QString check = run.Folder.filePath("check.gaz");
         for (int tries = 0; tries < 3 && !WindowsTitled("Save As").isEmpty(); ++tries) {
             Key("Return"); // the first may only close the name completer's list
             QThread::msleep(300);
         }
-        ASSERT_TRUE(QFile::exists(check));
-        Key("ctrl+c");
+        // The file is written once the dialog has gone.
+        const QString check = run.Folder.filePath("check.gaz");
+        ASSERT_TRUE(WaitUntil([&] { return QFile::exists(check); }));
+        KeyTo(*main, "ctrl+c");
         run.Finish();
         run.ExpectEnded(0);
         QFile file(check);
@@ -388,7 +406,7 @@ TEST(SavedGameOnTheCommandLine, ThatFailsShowsTheErrorBoxThenTheDialog)
         ASSERT_TRUE(box);
         EXPECT_NE(WindowSize(*box), MainWindowSize());
         EXPECT_TRUE(WindowsTitled("Условия победы :").isEmpty());
-        Key("Return");
+        KeyTo(*box, "Return");
         const std::optional<QString> dialog = VictoryDialog();
         ASSERT_TRUE(dialog);
         Click(*dialog, 60, 148); // "Выход"

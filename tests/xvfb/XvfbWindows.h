@@ -93,6 +93,14 @@ inline void Key(const QString& keys)
     Xdotool({"key", keys});
 }
 
+// Keys for one window: it gets the keyboard first, as no window manager gives it on this server,
+// and a window just shown may not have yet.
+inline void KeyTo(const QString& window, const QString& keys)
+{
+    Xdotool({"windowfocus", "--sync", window});
+    Key(keys);
+}
+
 // The size of the main window on this display: its client area of 426 x 304 below the menu bar,
 // whose height is measured on a main window made here, with the same font and style.
 inline QSize MainWindowSize()

@@ -334,6 +334,53 @@ TEST(NoBusOfItsOwn, NothingOutlivesTheGameAndNothingIsLeft)
     }
 }
 
+// The processes connected to a bus, by its address.
+QList<qint64> ClientsOfBus(const QString& address)
+{
+    const auto ask = [&](const QStringList& call) {
+        QProcess send;
+        send.start("dbus-send",
+                   QStringList{"--bus=" + address, "--print-reply", "--dest=org.freedesktop.DBus",
+                               "/org/freedesktop/DBus"} +
+                       call);
+        send.waitForFinished(WaitMs);
+        return QString::fromUtf8(send.readAllStandardOutput());
+    };
+    QList<qint64> clients;
+    for (const QString& line : ask({"org.freedesktop.DBus.ListNames"}).split('\n')) {
+        const QString name = line.trimmed().remove("string ").remove('"');
+        if (name.startsWith(':')) {
+            const QString pid =
+                ask({"org.freedesktop.DBus.GetConnectionUnixProcessID", "string:" + name});
+            clients << pid.section("uint32 ", 1).trimmed().toLongLong();
+        }
+    }
+    return clients;
+}
+
+// Where the session bus is found only in the runtime folder (XDG_RUNTIME_DIR/bus, as a systemd
+// user session has it, with no DBUS_SESSION_BUS_ADDRESS), the game uses that bus, on which a screen
+// reader reaches it, and starts none of its own.
+TEST(NoBusOfItsOwn, TheBusInTheRuntimeFolderIsTheOneUsed)
+{
+    TRun run;
+    const QString address = "unix:path=" + run.Keys.filePath("bus");
+    QProcess bus;
+    bus.start("dbus-daemon", {"--session", "--nofork", "--address=" + address});
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(run.Keys.filePath("bus")); }));
+    run.Environment.insert("XDG_RUNTIME_DIR", run.Keys.path());
+    run.Start();
+    const std::optional<QString> dialog = VictoryDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(WaitUntil([&] { return ClientsOfBus(address).contains(run.Program.processId()); }));
+    Click(*dialog, 60, 148); // "Выход"
+    run.Finish();
+    run.ExpectEnded(0);
+    EXPECT_EQ(ProcessesMarked(run.MarkerLine()), QList<pid_t>{});
+    bus.terminate();
+    bus.waitForFinished(WaitMs);
+}
+
 // A game with a condition of its own that no fresh game has, written where the test can name it.
 std::string SavedGameBytes()
 {

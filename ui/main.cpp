@@ -15,7 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifndef _WIN32
@@ -102,7 +104,7 @@ public:
         // Qt keeps a reference to the count: both live as long as the program.
         static int count = 1;
         static char* arguments[] = {programName, nullptr};
-        openingDisplay_ = true;
+        Opening(true);
         std::unique_ptr<QApplication> application;
         {
 #ifndef _WIN32
@@ -110,8 +112,7 @@ public:
 #endif
             application = std::make_unique<QApplication>(count, arguments);
         }
-        openingDisplay_ = false;
-        for (const THeldMessage& message : held_) {
+        for (const THeldMessage& message : Opening(false)) {
 #ifndef _WIN32
             if (TNoRuntimeFolderMade::IsWarningOfIt(message.Text)) {
                 continue;
@@ -122,7 +123,6 @@ public:
                                              message.Category.constData());
             qtHandler_(message.Type, context, message.Text);
         }
-        held_.clear();
         return application;
     }
 
@@ -134,37 +134,54 @@ private:
         QString Text;
     };
 
+    // Begins or ends the opening; at its end, the messages held.
+    static std::vector<THeldMessage> Opening(bool opening)
+    {
+        const std::lock_guard lock(mutex_);
+        openingDisplay_ = opening;
+        return std::exchange(held_, {});
+    }
+
+    // Qt's threads (its D-Bus connection's among them) may write while the application opens.
     static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
     {
-        if (!openingDisplay_) {
-            qtHandler_(type, context, text);
-        } else if (type == QtFatalMsg) {
-            std::fprintf(stderr, "brisvale: no display could be opened (%s)\n",
-                         DisplaysTried().c_str());
-            std::_Exit(1);
-        } else {
-            held_.push_back(
-                {type, context.file, context.function, context.category, context.line, text});
+        {
+            const std::lock_guard lock(mutex_);
+            if (openingDisplay_ && type == QtFatalMsg) {
+                std::fprintf(stderr, "brisvale: no display could be opened (%s)\n",
+                             DisplaysTried().constData());
+                std::_Exit(1);
+            }
+            if (openingDisplay_) {
+                held_.push_back(
+                    {type, context.file, context.function, context.category, context.line, text});
+                return;
+            }
         }
+        qtHandler_(type, context, text);
     }
 
     // The settings that name the display, as the player may check them.
-    static std::string DisplaysTried()
+    static QByteArray DisplaysTried()
     {
-        std::string tried;
+        QByteArray tried;
         for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
             const QByteArray value = qgetenv(name);
             if (value.isEmpty() && name[0] == 'Q') {
-                continue;
+                continue; // Qt's default platform
             }
-            tried += (tried.empty() ? "" : ", ") + std::string(name) +
-                     (value.isEmpty() ? " not set" : "=" + value.toStdString());
+            if (!tried.isEmpty()) {
+                tried += ", ";
+            }
+            tried += name;
+            tried += value.isEmpty() ? QByteArray(" not set") : "=" + value;
         }
         return tried;
     }
 
     // A message handler is a plain function: what it works with can only be static.
     static inline QtMessageHandler qtHandler_ = nullptr;
+    static inline std::mutex mutex_;
     static inline bool openingDisplay_ = false;
     static inline std::vector<THeldMessage> held_;
 };

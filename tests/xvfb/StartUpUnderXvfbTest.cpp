@@ -434,6 +434,8 @@ TEST(SavedGameOnTheCommandLine, IsPlayedAtOnce)
         EXPECT_EQ(played.Money, 4321);
         EXPECT_EQ(played.Knowledge, 42);
         EXPECT_EQ(played.VictoryCondition, "Знания = 100");
+        // The save dialog, too, made no folder of Qt's in the temp folder.
+        EXPECT_EQ(EntriesUnder(run.Temp.path()), "");
     }
 }
 

@@ -1,5 +1,5 @@
-// Start-up: the main window first, then the victory-condition dialog, the about box, and the main
-// window on screen.
+// Start-up: the main window first, then the victory-condition dialog (or the saved game named on
+// the command line), the about box, and the main window on screen.
 #include "Program.h"
 
 #include "ProgramIcon.h"

@@ -218,7 +218,10 @@ int main(int argc, char* argv[])
     qputenv("QT_XCB_NO_MITSHM", "1");
     TStartUpMessages::Install();
     // Qt sees no argument but the program's name: the game's own were read above.
-    const std::unique_ptr<QApplication> app = TStartUpMessages::OpenApplication(argv[0]);
+    // A program may be started with no name at all (an empty argv).
+    static char fallbackName[] = "brisvale";
+    const std::unique_ptr<QApplication> app =
+        TStartUpMessages::OpenApplication(argc > 0 ? argv[0] : fallbackName);
     QApplication::setStyle(new brisvale::TStartupStyle); // the application takes ownership
     brisvale::AddBuiltInFonts();
     // The title is the caption of the main window and of every box. No display name is set: Qt

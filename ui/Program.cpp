@@ -1,14 +1,33 @@
-// Start-up: the main window first, then the victory-condition dialog, the about box, and the main
-// window on screen.
+// Start-up: the main window first, then the victory-condition dialog (or the saved game named on
+// the command line), the about box, and the main window on screen.
 #include "Program.h"
 
 #include "ProgramIcon.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "platform/DefaultHandler.h"
+#include "savegame/SaveCommands.h"
 
 #include <QApplication>
 
+#include <utility>
+
 namespace brisvale {
+namespace {
+
+// The saved game named on the command line, handed to the Load command in place of the open dialog.
+class TNamedFile final : public IFileChooser {
+public:
+    explicit TNamedFile(std::filesystem::path path) : path_(std::move(path)) {}
+
+    std::optional<std::filesystem::path> ChooseFileToSave() override { return std::nullopt; }
+    std::optional<std::filesystem::path> ChooseFileToLoad() override { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace
 
 TProgram::TProgram(const TFormServices& services) : services_(services)
 {}
@@ -20,13 +39,23 @@ TProgram::~TProgram()
     form2_.reset();
 }
 
-bool TProgram::Start()
+bool TProgram::Start(const std::optional<std::filesystem::path>& savedGame)
 {
     QApplication::setWindowIcon(ProgramIcon());
     form1_ = std::make_unique<TForm1>(services_, static_cast<IGameWindows&>(*this));
-    form2_ = std::make_unique<TForm2>(
-        TVictoryDialogServices{form1_->Game(), services_.Guard, services_.Shutdown,
-                               [this] { form1_->LoadGameCommand(); }});
+    bool loaded = false;
+    if (savedGame) {
+        services_.Guard.Run([&] {
+            TNamedFile file(*savedGame);
+            LoadGame(form1_->Game(), file);
+            loaded = true;
+        });
+    }
+    if (loaded) {
+        form1_->Game().StartClocks(); // as the dialog's closing would
+    } else {
+        ShowVictoryDialog();
+    }
     if (form1_->Ended()) {
         return false;
     }
@@ -36,9 +65,16 @@ bool TProgram::Start()
     return true;
 }
 
+// The dialog is made when it is first needed, and its creation shows it.
 void TProgram::ShowVictoryDialog()
 {
-    form2_->ShowModal();
+    if (form2_) {
+        form2_->ShowModal();
+        return;
+    }
+    form2_ = std::make_unique<TForm2>(
+        TVictoryDialogServices{form1_->Game(), services_.Guard, services_.Shutdown,
+                               [this] { form1_->LoadGameCommand(); }});
 }
 
 void TProgram::ShowAboutBox()

@@ -125,6 +125,59 @@ TEST(StartUp, AFailedLoadShowsTheErrorAndThenStartsAFreshGame)
     EXPECT_TRUE(p.ClocksRunning());
 }
 
+// A saved game named on the command line is loaded as the Load command loads it and played at
+// once: no dialog, no open dialog, its own condition, the clocks running; the dialog first comes
+// with New game.
+TEST(StartUp, ASavedGameNamedAtStartIsPlayedWithoutTheDialog)
+{
+    TTestProgram p;
+    ASSERT_TRUE(p.Program.Start(DataFile("example.gaz")));
+    EXPECT_EQ(p.Script.Opened, QStringList{});
+    EXPECT_EQ(p.Files.Asked, 0);
+    EXPECT_EQ(SavedFields(p.State()), SavedFields(ExampleGame()));
+    EXPECT_EQ(p.Text("Label14"), "Деньги = 10 000");
+    EXPECT_TRUE(p.ClocksRunning());
+    EXPECT_TRUE(p.Form1().isVisible());
+
+    p.Script.Then([](QWidget* form2) { ClickButton(form2, "Знания = 100"); });
+    p.Press(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(p.Script.Opened, QStringList{"Условия победы :"});
+    EXPECT_EQ(p.State().Day, 1);
+    EXPECT_EQ(p.State().VictoryCondition, "Знания = 100");
+}
+
+// A saved game named on the command line that cannot be loaded: its error box, then the dialog,
+// and the game chosen there is a fresh one.
+TEST(StartUp, ASavedGameNamedAtStartThatFailsShowsTheErrorThenTheDialog)
+{
+    struct Case {
+        const char* file;
+        const char* error; // how the error box's text begins
+    };
+    const Case cases[] = {
+        {.file = "missing.gaz", .error = "Cannot open file \""},
+        {.file = "eight-lines.gaz", .error = "List index out of bounds (8)"},
+    };
+    for (const Case& c : cases) {
+        TTestProgram p;
+        const std::filesystem::path path =
+            std::string_view(c.file) == "missing.gaz" ? p.Folder / c.file : DataFile(c.file);
+        std::size_t errorsBeforeTheDialog = 0;
+        p.Script.Then([&](QWidget* form2) {
+            errorsBeforeTheDialog = p.Errors.Shown.size();
+            ClickButton(form2, "Знания = 100");
+        });
+        ASSERT_TRUE(p.Program.Start(path)) << c.file;
+        EXPECT_EQ(errorsBeforeTheDialog, 1u) << c.file;
+        ASSERT_EQ(p.Errors.Shown.size(), 1u) << c.file;
+        EXPECT_TRUE(p.Errors.Shown.front().startsWith(QString::fromUtf8(c.error))) << c.file;
+        EXPECT_EQ(p.Script.Opened, QStringList{"Условия победы :"}) << c.file;
+        EXPECT_EQ(p.State().Day, 1) << c.file;
+        EXPECT_EQ(p.State().VictoryCondition, "Знания = 100") << c.file;
+        EXPECT_TRUE(p.ClocksRunning()) << c.file;
+    }
+}
+
 // "Выход" ends the program before any main window appears.
 TEST(StartUp, ExitInTheDialogEndsTheProgramBeforeTheMainWindowShows)
 {

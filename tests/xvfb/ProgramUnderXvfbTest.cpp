@@ -1,23 +1,14 @@
 // The built program on a virtual X server, as a player runs it: its windows are found by their
 // titles and driven with real clicks and keys (xdotool), and its exit status is checked.
-#include "Fakes.h"
-#include "RecordingErrorBox.h"
-#include "VirtualClock.h"
+#include "XvfbWindows.h"
 #include "game/GameState.h"
-#include "platform/DefaultHandler.h"
-#include "platform/Shutdown.h"
-#include "savegame/SaveCommands.h"
 #include "savegame/SaveFormat.h"
-#include "ui/Unit1.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QMenuBar>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -27,98 +18,6 @@
 
 namespace brisvale::test {
 namespace {
-
-constexpr int WaitMs = 15000;
-
-QString Xdotool(const QStringList& arguments)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), arguments);
-    xdotool.waitForFinished(WaitMs);
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
-}
-
-// The visible windows whose title is exactly this one (xdotool takes a POSIX regular expression).
-QStringList WindowsTitled(const QString& title)
-{
-    QString pattern = QStringLiteral("^");
-    for (const QChar c : title) {
-        if (QStringLiteral(".[]{}()\\*+?|^$").contains(c)) {
-            pattern += QLatin1Char('\\');
-        }
-        pattern += c;
-    }
-    pattern += QLatin1Char('$');
-    const QString output = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                    QStringLiteral("--name"), pattern});
-    return output.isEmpty() ? QStringList{} : output.split(QLatin1Char('\n'));
-}
-
-QSize WindowSize(const QString& window)
-{
-    QSize size;
-    for (const QString& line : Xdotool({"getwindowgeometry", "--shell", window}).split('\n')) {
-        if (line.startsWith("WIDTH=")) {
-            size.setWidth(line.mid(6).toInt());
-        } else if (line.startsWith("HEIGHT=")) {
-            size.setHeight(line.mid(7).toInt());
-        }
-    }
-    return size;
-}
-
-// Waits for a visible window of that title (and size, if given) to appear.
-std::optional<QString> WaitForWindow(const QString& title, std::optional<QSize> size = std::nullopt,
-                                     const QStringList& except = {})
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < WaitMs) {
-        for (const QString& window : WindowsTitled(title)) {
-            if (!except.contains(window) && (!size || WindowSize(window) == *size)) {
-                return window;
-            }
-        }
-        QThread::msleep(50);
-    }
-    ADD_FAILURE() << "no window " << title.toStdString();
-    return std::nullopt;
-}
-
-void Click(const QString& window, int x, int y)
-{
-    Xdotool(
-        {"mousemove", "--window", window, QString::number(x), QString::number(y), "click", "1"});
-}
-
-void Key(const QString& keys)
-{
-    Xdotool({"key", keys});
-}
-
-// The size of the main window on this display: its client area of 426 x 304 below the menu bar,
-// whose height is measured on a main window made here, with the same font and style.
-QSize MainWindowSize()
-{
-    TVirtualScheduler time;
-    TVirtualClock day(time), hunger(time), boredom(time);
-    TLog log;
-    TRecordingMessages messages(log);
-    TScriptedRandom random;
-    TRecordingErrorBox errors;
-    TShutdown shutdown;
-    TDefaultHandler guard(errors, shutdown);
-    struct TNoFiles final : IFileChooser {
-        std::optional<std::filesystem::path> ChooseFileToSave() override { return std::nullopt; }
-        std::optional<std::filesystem::path> ChooseFileToLoad() override { return std::nullopt; }
-    } files;
-    struct TNoWindows final : IGameWindows {
-        void ShowVictoryDialog() override {}
-        void ShowAboutBox() override {}
-    } windows;
-    TForm1 form1({day, hunger, boredom, messages, files, random, guard, shutdown}, windows);
-    return {426, 304 + form1.menuBar()->sizeHint().height()};
-}
 
 struct ProgramUnderXvfb : ::testing::Test {
     ProgramUnderXvfb()

@@ -1,0 +1,468 @@
+// The built program's start-up, as a player or a desktop starts it: its command line, no display at
+// all, and a session with no bus and no runtime folder, which it must leave as it found it.
+#include "XvfbWindows.h"
+#include "game/GameState.h"
+#include "savegame/SaveFormat.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+namespace brisvale::test {
+namespace {
+
+// Every entry under a folder, folders too, but the font cache, which the system's font library
+// keeps in HOME; one line, for a readable failure.
+std::string EntriesUnder(const QString& folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString entry = QDir(folder).relativeFilePath(it.next());
+        if (entry != ".cache" && !entry.startsWith(".cache/fontconfig")) {
+            entries << entry;
+        }
+    }
+    return entries.join(QStringLiteral(", ")).toStdString();
+}
+
+QStringList EntriesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                  QDir::System);
+}
+
+// The processes whose environment holds this line: the program's children and whatever they
+// started, all of which inherit it.
+QList<pid_t> ProcessesMarked(const QByteArray& marker)
+{
+    QList<pid_t> marked;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const pid_t pid = entry.toInt(&isPid);
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(entry));
+        if (isPid && environ.open(QIODevice::ReadOnly) &&
+            environ.readAll().split('\0').contains(marker)) {
+            marked << pid;
+        }
+    }
+    return marked;
+}
+
+// How the program is run: the session's environment as a desktop session without a bus would
+// give it (no DBUS_SESSION_BUS_ADDRESS, no XDG_RUNTIME_DIR), with a fresh HOME, temp folder and
+// working folder, and a line of its own by which its descendants are found.
+struct TRun {
+    explicit TRun(const QStringList& arguments = {}) : Arguments(arguments)
+    {
+        Environment.remove(QStringLiteral("LANGUAGE"));
+        Environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME",
+                                 "XDG_STATE_HOME", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"}) {
+            Environment.remove(QString::fromLatin1(name));
+        }
+        Environment.insert(QStringLiteral("HOME"), Home.path());
+        Environment.insert(QStringLiteral("TMPDIR"), Temp.path());
+        Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        const auto [name, value] = Marker();
+        Environment.insert(name, value);
+    }
+    ~TRun()
+    {
+        if (Program.state() != QProcess::NotRunning) {
+            Program.kill();
+            Program.waitForFinished(WaitMs);
+        }
+        for (const pid_t left : ProcessesMarked(MarkerLine())) {
+            kill(left, SIGKILL);
+        }
+    }
+    TRun(const TRun&) = delete;
+    TRun& operator=(const TRun&) = delete;
+
+    std::pair<QString, QString> Marker() const { return {"BRISVALE_TEST_RUN", Id}; }
+    QByteArray MarkerLine() const { return ("BRISVALE_TEST_RUN=" + Id).toUtf8(); }
+
+    // The program runs as "nobody" (when the test runs as root), for whom HOME is read-only.
+    void AsAnOrdinaryUserWithAReadOnlyHome()
+    {
+        if (geteuid() != 0) {
+            QFile::setPermissions(Home.path(), QFile::ReadOwner | QFile::ExeOwner);
+            return;
+        }
+        const passwd* nobody = getpwnam("nobody");
+        ASSERT_NE(nobody, nullptr) << "no user \"nobody\" to run the game as";
+        const uid_t uid = nobody->pw_uid;
+        const gid_t gid = nobody->pw_gid;
+        const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                          QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        // HOME stays root's: nobody may read it, not write in it.
+        QFile::setPermissions(Home.path(), open);
+        for (const QTemporaryDir* own : {&Temp, &Folder}) {
+            ASSERT_EQ(chown(own->path().toLocal8Bit().constData(), uid, gid), 0);
+        }
+        // The X server's key, where nobody can read it.
+        QFile::setPermissions(Keys.path(), open);
+        const QString key = Keys.filePath("Xauthority");
+        ASSERT_TRUE(QFile::copy(Environment.value("XAUTHORITY"), key));
+        QFile::setPermissions(key, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        Environment.insert(QStringLiteral("XAUTHORITY"), key);
+        Program.setChildProcessModifier([uid, gid] {
+            if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) {
+                _exit(125);
+            }
+        });
+    }
+
+    void Start()
+    {
+        Program.setWorkingDirectory(Folder.path());
+        Program.setProcessEnvironment(Environment);
+        Program.start(QStringLiteral(BRISVALE_PROGRAM), Arguments);
+        ASSERT_TRUE(Program.waitForStarted(WaitMs));
+    }
+    // Runs the program to its end, which must come by itself within a few seconds.
+    void Finish(int withinMs = 5000)
+    {
+        ASSERT_TRUE(Program.waitForFinished(withinMs)) << "the program is still running";
+        Output = Program.readAllStandardOutput();
+        Errors = Program.readAllStandardError();
+    }
+    void ExpectEnded(int status)
+    {
+        EXPECT_EQ(Program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(Program.exitCode(), status) << Errors.toStdString();
+    }
+
+    QStringList Arguments;
+    QString Id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QTemporaryDir Home, Temp, Folder, Keys;
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    QProcess Program;
+    QByteArray Output, Errors;
+};
+
+// Waits, up to the windows' time, for something to come true.
+bool WaitUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > WaitMs) {
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+std::optional<QString> VictoryDialog()
+{
+    return WaitForWindow("Условия победы :", QSize(138, 169));
+}
+
+// The standard error holds exactly one line, which begins so.
+void ExpectOneLine(const QByteArray& errors, const char* beginning)
+{
+    EXPECT_TRUE(errors.startsWith(beginning)) << errors.toStdString();
+    EXPECT_EQ(errors.count('\n'), 1) << errors.toStdString();
+    EXPECT_TRUE(errors.endsWith('\n')) << errors.toStdString();
+}
+
+// --help and --version print and leave with status 0, whatever the display.
+TEST(CommandLineOfTheProgram, HelpAndVersionPrintAndLeave)
+{
+    for (const char* option : {"--help", "--version"}) {
+        TRun run({option});
+        run.Start();
+        run.Finish();
+        run.ExpectEnded(0);
+        EXPECT_EQ(run.Errors.toStdString(), "") << option;
+        if (std::string_view(option) == "--version") {
+            EXPECT_EQ(run.Output.toStdString(), "brisvale " BRISVALE_VERSION "\n");
+        } else {
+            EXPECT_TRUE(run.Output.startsWith("usage: brisvale [--help | --version | [--] "));
+            EXPECT_GT(run.Output.count('\n'), 3);
+        }
+    }
+}
+
+// Any other option, Qt's own included, is refused with one line and status 2, though a display is
+// there on which Qt would have honoured it.
+TEST(CommandLineOfTheProgram, OtherOptionsAndQtsOwnAreRefused)
+{
+    const QStringList refused[] = {
+        {"--fullscreen"},     {"-reverse"},
+        {"-style", "fusion"}, {"-platform", "offscreen"},
+        {"-display", ":0"},   {"-qwindowgeometry", "10x10"},
+        {"a.gaz", "b.gaz"},   {"--version", "--help"},
+    };
+    for (const QStringList& arguments : refused) {
+        TRun run(arguments);
+        run.Start();
+        run.Finish();
+        run.ExpectEnded(2);
+        ExpectOneLine(run.Errors, "brisvale: ");
+        EXPECT_TRUE(run.Errors.contains("; usage: brisvale [")) << run.Errors.toStdString();
+        EXPECT_EQ(run.Output.toStdString(), "");
+        EXPECT_EQ(EntriesUnder(run.Folder.path()), "");
+    }
+}
+
+// The name of a display that nothing answers: the first free number counting down from the top.
+QString DisplayOfNoServer()
+{
+    for (int number = 9999; number > 1000; --number) {
+        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) &&
+            !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) {
+            return QStringLiteral(":%1").arg(number);
+        }
+    }
+    return QStringLiteral(":9999");
+}
+
+// Without a display, for the X11 platform (DISPLAY unset, or naming no server) and the Wayland one
+// (no compositor), one line says so and the program leaves with status 1, without a core dump.
+TEST(NoDisplay, OneLineAndStatusOne)
+{
+    struct Case {
+        const char* name;
+        const char* platform; // none: Qt's default, X11
+        std::optional<QString> display;
+        const char* says;
+    };
+    const Case cases[] = {
+        {.name = "DISPLAY unset",
+         .platform = nullptr,
+         .display = std::nullopt,
+         .says = "brisvale: no display could be opened (DISPLAY not set, WAYLAND_DISPLAY not set)"},
+        {.name = "DISPLAY of no server",
+         .platform = nullptr,
+         .display = DisplayOfNoServer(),
+         .says = "brisvale: no display could be opened (DISPLAY=:"},
+        {.name = "no compositor",
+         .platform = "wayland",
+         .display = std::nullopt,
+         .says = "brisvale: no display could be opened (QT_QPA_PLATFORM=wayland, DISPLAY not set"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRun run;
+        if (c.platform != nullptr) {
+            run.Environment.insert("QT_QPA_PLATFORM", c.platform);
+        } else {
+            run.Environment.remove("QT_QPA_PLATFORM");
+        }
+        run.Environment.remove("WAYLAND_DISPLAY");
+        // A runtime folder where a compositor's socket would be, with none in it.
+        run.Environment.insert("XDG_RUNTIME_DIR", run.Keys.path());
+        if (c.display) {
+            run.Environment.insert("DISPLAY", *c.display);
+        } else {
+            run.Environment.remove("DISPLAY");
+        }
+        run.Start();
+        run.Finish();
+        run.ExpectEnded(1);
+        ExpectOneLine(run.Errors, c.says);
+        EXPECT_EQ(EntriesUnder(run.Folder.path()), "");
+    }
+}
+
+// A game played where the session has no bus and no runtime folder: a condition chosen, the open
+// dialog opened and cancelled, then the exit command. Nothing of it outlives it (no bus of its
+// own), and HOME, the temp folder and the working folder hold nothing new, nor does the root
+// folder where HOME is unset; nothing is said on the standard error. With a HOME, without one, and
+// with a HOME that the player may not write in.
+TEST(NoBusOfItsOwn, NothingOutlivesTheGameAndNothingIsLeft)
+{
+    enum class EHome { Fresh, Unset, ReadOnly };
+    for (const EHome home : {EHome::Fresh, EHome::Unset, EHome::ReadOnly}) {
+        SCOPED_TRACE(home == EHome::Fresh   ? "fresh HOME"
+                     : home == EHome::Unset ? "no HOME"
+                                            : "read-only HOME");
+        TRun run;
+        if (home == EHome::Unset) {
+            run.Environment.remove("HOME");
+        }
+        if (home == EHome::ReadOnly) {
+            run.AsAnOrdinaryUserWithAReadOnlyHome();
+        }
+        const passwd* user = getpwuid(geteuid());
+        const QString usersHome = user != nullptr ? QString::fromLocal8Bit(user->pw_dir) : "/";
+        const QStringList rootBefore = EntriesIn("/");
+        const QStringList usersHomeBefore = EntriesIn(usersHome);
+        run.Start();
+
+        const std::optional<QString> dialog = VictoryDialog();
+        ASSERT_TRUE(dialog);
+        Click(*dialog, 60, 20); // "Деньги = 10 000"
+        const std::optional<QString> main = WaitForWindow("Brisvale", MainWindowSize());
+        ASSERT_TRUE(main);
+        KeyTo(*main, "ctrl+l");
+        const std::optional<QString> open = WaitForWindow("Open");
+        ASSERT_TRUE(open);
+        KeyTo(*open, "Escape");
+        ASSERT_TRUE(WaitUntil([] { return WindowsTitled("Open").isEmpty(); }));
+        KeyTo(*main, "ctrl+c");
+        run.Finish();
+        run.ExpectEnded(0);
+
+        EXPECT_EQ(ProcessesMarked(run.MarkerLine()), QList<pid_t>{});
+        EXPECT_EQ(run.Errors.toStdString(), "");
+        EXPECT_EQ(EntriesUnder(run.Home.path()), "");
+        EXPECT_EQ(EntriesUnder(run.Temp.path()), "");
+        EXPECT_EQ(EntriesUnder(run.Folder.path()), "");
+        if (home == EHome::Unset) {
+            EXPECT_EQ(EntriesIn("/").join(' ').toStdString(), rootBefore.join(' ').toStdString());
+            EXPECT_EQ(EntriesIn(usersHome).join(' ').toStdString(),
+                      usersHomeBefore.join(' ').toStdString());
+        }
+    }
+}
+
+// The processes connected to a bus, by its address.
+QList<qint64> ClientsOfBus(const QString& address)
+{
+    const auto ask = [&](const QStringList& call) {
+        QProcess send;
+        send.start("dbus-send",
+                   QStringList{"--bus=" + address, "--print-reply", "--dest=org.freedesktop.DBus",
+                               "/org/freedesktop/DBus"} +
+                       call);
+        send.waitForFinished(WaitMs);
+        return QString::fromUtf8(send.readAllStandardOutput());
+    };
+    QList<qint64> clients;
+    for (const QString& line : ask({"org.freedesktop.DBus.ListNames"}).split('\n')) {
+        const QString name = line.trimmed().remove("string ").remove('"');
+        if (name.startsWith(':')) {
+            const QString pid =
+                ask({"org.freedesktop.DBus.GetConnectionUnixProcessID", "string:" + name});
+            clients << pid.section("uint32 ", 1).trimmed().toLongLong();
+        }
+    }
+    return clients;
+}
+
+// Where the session bus is found only in the runtime folder (XDG_RUNTIME_DIR/bus, as a systemd
+// user session has it, with no DBUS_SESSION_BUS_ADDRESS), the game uses that bus, on which a screen
+// reader reaches it, and starts none of its own.
+TEST(NoBusOfItsOwn, TheBusInTheRuntimeFolderIsTheOneUsed)
+{
+    TRun run;
+    const QString address = "unix:path=" + run.Keys.filePath("bus");
+    QProcess bus;
+    bus.start("dbus-daemon", {"--session", "--nofork", "--address=" + address});
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(run.Keys.filePath("bus")); }));
+    run.Environment.insert("XDG_RUNTIME_DIR", run.Keys.path());
+    run.Start();
+    const std::optional<QString> dialog = VictoryDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(WaitUntil([&] { return ClientsOfBus(address).contains(run.Program.processId()); }));
+    Click(*dialog, 60, 148); // "Выход"
+    run.Finish();
+    run.ExpectEnded(0);
+    EXPECT_EQ(ProcessesMarked(run.MarkerLine()), QList<pid_t>{});
+    bus.terminate();
+    bus.waitForFinished(WaitMs);
+}
+
+// A game with a condition of its own that no fresh game has, written where the test can name it.
+std::string SavedGameBytes()
+{
+    TGameState saved;
+    saved.Money = 4321;
+    saved.Knowledge = 42;
+    saved.VictoryCondition = "Знания = 100";
+    return FormatSavedGame(saved);
+}
+
+void WriteFile(const QString& path, const std::string& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+// A saved game named on the command line (a Cyrillic name, or one that begins with "-" after
+// "--") is played at once: the main window comes with no victory-condition dialog, and the game it
+// saves is the one loaded.
+TEST(SavedGameOnTheCommandLine, IsPlayedAtOnce)
+{
+    const QStringList lines[] = {{"Игра.gaz"}, {"--", "-игра.gaz"}};
+    for (const QStringList& arguments : lines) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        TRun run(arguments);
+        WriteFile(run.Folder.filePath(arguments.back()), SavedGameBytes());
+        run.Start();
+        const std::optional<QString> main = WaitForWindow("Brisvale", MainWindowSize());
+        ASSERT_TRUE(main);
+        EXPECT_TRUE(WindowsTitled("Условия победы :").isEmpty());
+        KeyTo(*main, "ctrl+s");
+        const std::optional<QString> save = WaitForWindow("Save As");
+        ASSERT_TRUE(save);
+        Xdotool({"windowfocus", "--sync", *save});
+        Xdotool({"type", "--delay", "10", "check.gaz"});
+        for (int tries = 0; tries < 3 && !WindowsTitled("Save As").isEmpty(); ++tries) {
+            Key("Return"); // the first may only close the name completer's list
+            QThread::msleep(300);
+        }
+        // The file is written once the dialog has gone.
+        const QString check = run.Folder.filePath("check.gaz");
+        ASSERT_TRUE(WaitUntil([&] { return QFile::exists(check); }));
+        KeyTo(*main, "ctrl+c");
+        run.Finish();
+        run.ExpectEnded(0);
+        QFile file(check);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const TGameState played = ParseSavedGame(bytes.toStdString());
+        EXPECT_EQ(played.Money, 4321);
+        EXPECT_EQ(played.Knowledge, 42);
+        EXPECT_EQ(played.VictoryCondition, "Знания = 100");
+        // The save dialog, too, made no folder of Qt's in the temp folder.
+        EXPECT_EQ(EntriesUnder(run.Temp.path()), "");
+    }
+}
+
+// A saved game named on the command line that cannot be loaded (malformed, or missing): the error
+// box first, with no dialog behind it, and once it is closed the victory-condition dialog, as at
+// every start.
+TEST(SavedGameOnTheCommandLine, ThatFailsShowsTheErrorBoxThenTheDialog)
+{
+    for (const bool missing : {false, true}) {
+        SCOPED_TRACE(missing ? "missing" : "malformed");
+        TRun run({"game.gaz"});
+        if (!missing) {
+            WriteFile(run.Folder.filePath("game.gaz"), "12\r\n");
+        }
+        run.Start();
+        const std::optional<QString> box = WaitForWindow("Brisvale");
+        ASSERT_TRUE(box);
+        EXPECT_NE(WindowSize(*box), MainWindowSize());
+        EXPECT_TRUE(WindowsTitled("Условия победы :").isEmpty());
+        KeyTo(*box, "Return");
+        const std::optional<QString> dialog = VictoryDialog();
+        ASSERT_TRUE(dialog);
+        Click(*dialog, 60, 148); // "Выход"
+        run.Finish();
+        run.ExpectEnded(0);
+    }
+}
+
+} // namespace
+} // namespace brisvale::test

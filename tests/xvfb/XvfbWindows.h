@@ -1,0 +1,128 @@
+// The program's windows on the virtual X server, found by their titles and driven with real clicks
+// and keys through xdotool; and the size its main window has there.
+#pragma once
+
+#include "Fakes.h"
+#include "RecordingErrorBox.h"
+#include "VirtualClock.h"
+#include "platform/DefaultHandler.h"
+#include "platform/Shutdown.h"
+#include "savegame/SaveCommands.h"
+#include "ui/Unit1.h"
+
+#include <QElapsedTimer>
+#include <QMenuBar>
+#include <QProcess>
+#include <QSize>
+#include <QStringList>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace brisvale::test {
+
+inline constexpr int WaitMs = 15000;
+
+inline QString Xdotool(const QStringList& arguments)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    xdotool.waitForFinished(WaitMs);
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+}
+
+// The visible windows whose title is exactly this one (xdotool takes a POSIX regular expression).
+inline QStringList WindowsTitled(const QString& title)
+{
+    QString pattern = QStringLiteral("^");
+    for (const QChar c : title) {
+        if (QStringLiteral(".[]{}()\\*+?|^$").contains(c)) {
+            pattern += QLatin1Char('\\');
+        }
+        pattern += c;
+    }
+    pattern += QLatin1Char('$');
+    const QString output = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                    QStringLiteral("--name"), pattern});
+    return output.isEmpty() ? QStringList{} : output.split(QLatin1Char('\n'));
+}
+
+inline QSize WindowSize(const QString& window)
+{
+    QSize size;
+    for (const QString& line : Xdotool({"getwindowgeometry", "--shell", window}).split('\n')) {
+        if (line.startsWith("WIDTH=")) {
+            size.setWidth(line.mid(6).toInt());
+        } else if (line.startsWith("HEIGHT=")) {
+            size.setHeight(line.mid(7).toInt());
+        }
+    }
+    return size;
+}
+
+// Waits for a visible window of that title (and size, if given) to appear.
+inline std::optional<QString> WaitForWindow(const QString& title,
+                                            std::optional<QSize> size = std::nullopt,
+                                            const QStringList& except = {})
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < WaitMs) {
+        for (const QString& window : WindowsTitled(title)) {
+            if (!except.contains(window) && (!size || WindowSize(window) == *size)) {
+                return window;
+            }
+        }
+        QThread::msleep(50);
+    }
+    ADD_FAILURE() << "no window " << title.toStdString();
+    return std::nullopt;
+}
+
+inline void Click(const QString& window, int x, int y)
+{
+    Xdotool(
+        {"mousemove", "--window", window, QString::number(x), QString::number(y), "click", "1"});
+}
+
+inline void Key(const QString& keys)
+{
+    Xdotool({"key", keys});
+}
+
+// Keys for one window: it gets the keyboard first, as no window manager gives it on this server,
+// and a window just shown may not have yet.
+inline void KeyTo(const QString& window, const QString& keys)
+{
+    Xdotool({"windowfocus", "--sync", window});
+    Key(keys);
+}
+
+// The size of the main window on this display: its client area of 426 x 304 below the menu bar,
+// whose height is measured on a main window made here, with the same font and style.
+inline QSize MainWindowSize()
+{
+    TVirtualScheduler time;
+    TVirtualClock day(time), hunger(time), boredom(time);
+    TLog log;
+    TRecordingMessages messages(log);
+    TScriptedRandom random;
+    TRecordingErrorBox errors;
+    TShutdown shutdown;
+    TDefaultHandler guard(errors, shutdown);
+    struct TNoFiles final : IFileChooser {
+        std::optional<std::filesystem::path> ChooseFileToSave() override { return std::nullopt; }
+        std::optional<std::filesystem::path> ChooseFileToLoad() override { return std::nullopt; }
+    } files;
+    struct TNoWindows final : IGameWindows {
+        void ShowVictoryDialog() override {}
+        void ShowAboutBox() override {}
+    } windows;
+    TForm1 form1({day, hunger, boredom, messages, files, random, guard, shutdown}, windows);
+    return {426, 304 + form1.menuBar()->sizeHint().height()};
+}
+
+} // namespace brisvale::test

@@ -11,6 +11,8 @@
 #include <QMainWindow>
 
 #include <array>
+#include <bitset>
+#include <functional>
 
 class QAction;
 class QGroupBox;
@@ -20,7 +22,9 @@ class QPushButton;
 
 namespace brisvale {
 
+class TFocusKeeper;
 class TGauge;
+class TSpokenNotice;
 
 // The other windows that the main window opens: the victory-condition dialog at a new game, and the
 // about box of the help menu. In the program they are the start-up's own windows.
@@ -77,6 +81,32 @@ private:
     void N8Click() { game_.EndGame(); }
     void N10Click();
     void NewGame();
+    void TellValues(); // every value with its caption, for a player who cannot see them
+
+    // What a screen reader is told when a handler has run: every value that the player's command
+    // changed, or after a clock's tick only a gauge that fell to a warning level.
+    enum class TTelling { Nothing, Changes, Warnings };
+    // The values it is told of, in the window's order, and the pause.
+    enum TTold : std::size_t {
+        Day,
+        Satiety,
+        Joy,
+        Money,
+        Knowledge,
+        JobTitle,
+        VictoryCondition,
+        Pause,
+        ToldCount
+    };
+    void Told(TTelling telling, const std::function<void()>& handler);
+    template <void (TForm1::*Handler)()>
+    void Commanded()
+    {
+        Told(TTelling::Changes, [this] { (this->*Handler)(); });
+    }
+    void Changed(TTold what, bool warning = false);
+    QString Said(TTold what) const;
+    QString Said(std::bitset<ToldCount> what) const;
 
     // IDisplay
     void ShowDay(std::int32_t day) override;
@@ -130,6 +160,11 @@ private:
     QPushButton* Button7 = nullptr;  // disco
     QPushButton* Button11 = nullptr; // resort
     std::array<QPushButton*, JobOfferCount> offerButtons_{}; // Button3, 4, 5, 12 by rung
+    TFocusKeeper* focusKeeper_ = nullptr; // holds the focus of an offer that closes
+    TSpokenNotice* notice_ = nullptr;
+    TTelling telling_ = TTelling::Nothing;
+    std::bitset<ToldCount> told_;
+    bool pauseShown_ = false;
 
     QMenu* N1 = nullptr;    // "Игра"
     QAction* N2 = nullptr;  // "Новая..."
@@ -141,6 +176,7 @@ private:
     QAction* N8 = nullptr;  // "Выход"
     QMenu* N9 = nullptr;    // "Справка"
     QAction* N10 = nullptr; // "О программе..."
+    QAction* valuesKey_ = nullptr; // F3: not in the menu
 };
 
 } // namespace brisvale

@@ -263,8 +263,8 @@ void TForm1::CreateMenu()
 void TForm1::WireHandlers()
 {
     TDefaultHandler& guard = services_.Guard;
-    const auto ticked = [this](void (TForm1::*handler)()) {
-        return [this, handler] { Told(TTelling::Warnings, [this, handler] { (this->*handler)(); }); };
+    const auto ticked = [this](void (TForm1::*tick)()) {
+        return [this, tick] { Told(TTelling::Warnings, [this, tick] { (this->*tick)(); }); };
     };
     Timer1.SetOnTick(guard.Guarded(ticked(&TForm1::Timer1Timer)));
     Timer2.SetOnTick(guard.Guarded(ticked(&TForm1::Timer2Timer)));

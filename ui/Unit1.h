@@ -98,13 +98,17 @@ private:
         Pause,
         ToldCount
     };
+    // Runs a handler, then tells what it changed as that kind of handler is told.
     void Told(TTelling telling, const std::function<void()>& handler);
+    // A player's command, the menu's or a button's: everything it changed is told.
     template <void (TForm1::*Handler)()>
     void Commanded()
     {
         Told(TTelling::Changes, [this] { (this->*Handler)(); });
     }
+    // A display has shown a new value; `warning` when a gauge fell to a warning level.
     void Changed(TTold what, bool warning = false);
+    // A value as it is spoken, with its caption ("Деньги : 950"); several, joined in order.
     QString Said(TTold what) const;
     QString Said(std::bitset<ToldCount> what) const;
 
@@ -176,7 +180,8 @@ private:
     QAction* N8 = nullptr;  // "Выход"
     QMenu* N9 = nullptr;    // "Справка"
     QAction* N10 = nullptr; // "О программе..."
-    QAction* valuesKey_ = nullptr; // F3: not in the menu
+
+    QAction* valuesKey_ = nullptr; // F3, not in the menu: speaks every value
 };
 
 } // namespace brisvale

@@ -232,6 +232,7 @@ TEST_F(ScreenReader, ACommandIsSpokenWithWhatItChangedAndATickOnlyAtAWarningLeve
         s.Satiety = 12;
         s.Knowledge = 20;
     });
+    p.Files.Path = DataFile("example.gaz");
     struct Step {
         const char* what;
         std::function<void()> act;
@@ -253,15 +254,29 @@ TEST_F(ScreenReader, ACommandIsSpokenWithWhatItChangedAndATickOnlyAtAWarningLeve
         {"a tick to 21", [&] { p.Time.AdvanceBy(StartIntervals::HungerMs); }, {}},
         {"the tick to 20", [&] { p.Time.AdvanceBy(StartIntervals::HungerMs); }, {"Сытость : 20%"}},
         {"a day", [&] { p.Time.AdvanceBy(StartIntervals::HungerMs); }, {}},
-        {"a tick to 19", [&] { p.Time.AdvanceBy(FindRung(2)->HungerIntervalMs.value()); }, {}},
+        {"a tick to 19",
+         [&] {
+             p.Time.AdvanceBy(FindRung(2)->HungerIntervalMs.value());
+             EXPECT_EQ(p.State().Satiety, 19);
+         },
+         {}},
+        {"a new game",
+         [&] {
+             p.Script.Then([](QWidget* form2) { ClickButton(form2, "Button2"); });
+             p.Press(Qt::Key_N, Qt::ControlModifier);
+         },
+         {"День : 1, Сытость : 10%, Радость : 100%, Деньги : 1000, Знания : 3, Текущая работа : "
+          "Дворник(50$ в день), Условие победы : Знания = 100"}},
+        {"a load",
+         [&] { p.Press(Qt::Key_L, Qt::ControlModifier); },
+         {"День : 12, Сытость : 35%, Радость : 61%, Деньги : 640, Знания : 27, Текущая работа : "
+          "Продавец(100$ в день), Условие победы : Деньги = 10 000"}},
     };
     Announced.clear();
     for (const Step& step : steps) {
         step.act();
         EXPECT_EQ(NoticesSpoken(), step.spoken) << step.what;
     }
-    EXPECT_EQ(p.State().Day, 2);
-    EXPECT_EQ(p.State().Satiety, 19);
     EXPECT_EQ(p.Messages.Shown, std::vector<std::string>{"Мало денег!"});
 }
 
@@ -274,11 +289,10 @@ TEST(MainWindow, AClosingOfferKeepsTheFocusInItsPlace)
         Qt::Key again;
         const char* next;
     };
-    for (const Case c : {Case{"Button10", Qt::Key_Space, "Button3"},
-                         Case{"Button10", Qt::Key_Return, "Button3"},
-                         Case{"Button3", Qt::Key_Space, "Button4"},
-                         Case{"Button5", Qt::Key_Enter, "Button12"},
-                         Case{"Button12", Qt::Key_Space, "Button6"}}) {
+    for (const Case c :
+         {Case{"Button10", Qt::Key_Space, "Button3"}, Case{"Button10", Qt::Key_Return, "Button3"},
+          Case{"Button3", Qt::Key_Space, "Button4"}, Case{"Button5", Qt::Key_Enter, "Button12"},
+          Case{"Button12", Qt::Key_Space, "Button6"}}) {
         TTestProgram p;
         ASSERT_TRUE(p.StartFromDialog("Button1"));
         p.Restore([](TGameState& s) {

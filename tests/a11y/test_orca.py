@@ -211,15 +211,10 @@ class OrcaTest(unittest.TestCase):
         loaded = notification("День : 5, Сытость : 21%, Радость : 100%, Деньги : 5000, "
                               "Знания : 75, Текущая работа : Дворник(50$ в день), "
                               "Условие победы : Работа = Директор")
-        for attempt in range(3):  # the first Enter may only close the name completer's list
-            since = self.now()
-            key("Return")
-            try:
-                self.expect(re.compile(loaded.pattern + "|Brisvale frame."), since, timeout=3)
-                break
-            except AssertionError:
-                if attempt == 2:
-                    raise
+        # Alt+O is the dialog's Open button, also while the name completer's list is open, where
+        # Enter would only close the list.
+        since = self.now()
+        key("alt+o")
         self.expect(loaded, since)
         self.expect("Еда - 50$ push button.", since)
 

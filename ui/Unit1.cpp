@@ -6,8 +6,10 @@
 #include "game/Purchases.h"
 #include "platform/Boxes.h"
 #include "platform/DefaultHandler.h"
+#include "platform/FocusKeeper.h"
 #include "platform/Gauge.h"
 #include "platform/Shutdown.h"
+#include "platform/SpokenNotice.h"
 #include "platform/Text.h"
 #include "platform/WindowFont.h"
 #include "savegame/SaveCommands.h"
@@ -22,6 +24,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
+
+#include <utility>
 
 namespace brisvale {
 namespace {
@@ -44,12 +49,18 @@ TGauge* PlaceGauge(QWidget* parent, const char* name, int left, int top, const Q
     return gauge;
 }
 
-// What a screen reader says for a value label: the caption that stands before it and the value
-// ("Деньги : 1000"). Its label has no text of its own to read, and a new name reaches the screen
-// reader as a name change.
+// A value as a screen reader says it: the caption that stands before it and the value
+// ("Деньги : 1000", "Сытость : 10%").
+QString WithCaption(const QLabel* caption, const QString& value)
+{
+    return (caption->text().trimmed() + QLatin1Char(' ') + value).trimmed();
+}
+
+// The name of a value label is the value with its caption. The label has no text of its own to
+// read, and a new name reaches the screen reader as a name change.
 void NameAfterCaption(QLabel* value, const QLabel* caption)
 {
-    const QString name = (caption->text().trimmed() + QLatin1Char(' ') + value->text()).trimmed();
+    const QString name = WithCaption(caption, value->text());
     if (value->accessibleName() != name) {
         value->setAccessibleName(name);
     }
@@ -77,6 +88,13 @@ QPushButton* OfferButton(QWidget* parent, const char* name, int top, std::int32_
     QPushButton* button = PlaceButton(parent, name, 8, top, 169, 25, ToQString(job.Title));
     button->setToolTip(ToQString(job.Hint)); // the only controls with a hint
     return button;
+}
+
+// The values at which a clock's tick that brings a gauge down is spoken: low enough to matter, rare
+// enough not to drown the game, and every point of the last five.
+bool FellToWarningLevel(int before, int after)
+{
+    return after < before && (after == 20 || after == 10 || (after > 0 && after <= 5));
 }
 
 } // namespace
@@ -178,6 +196,8 @@ void TForm1::CreateControls()
     for (QWidget* button : order) {
         button->installEventFilter(this); // Enter presses it
     }
+    focusKeeper_ = new TFocusKeeper(client);
+    notice_ = new TSpokenNotice(client);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -232,32 +252,104 @@ void TForm1::CreateMenu()
     N9 = submenu("N9", QStringLiteral("Справка"));
     // F1 opens the about box: there is no help file.
     N10 = item(N9, "N10", QStringLiteral("О программе..."), QKeySequence(Qt::Key_F1));
+
+    valuesKey_ = new QAction(this);
+    valuesKey_->setObjectName(QStringLiteral("ValuesKey"));
+    valuesKey_->setShortcut(QKeySequence(Qt::Key_F3));
+    valuesKey_->setShortcutContext(Qt::WindowShortcut);
+    addAction(valuesKey_);
 }
 
 void TForm1::WireHandlers()
 {
     TDefaultHandler& guard = services_.Guard;
-    Timer1.SetOnTick(guard.Guarded([this] { Timer1Timer(); }));
-    Timer2.SetOnTick(guard.Guarded([this] { Timer2Timer(); }));
-    Timer3.SetOnTick(guard.Guarded([this] { Timer3Timer(); }));
+    const auto ticked = [this](void (TForm1::*tick)()) {
+        return [this, tick] { Told(TTelling::Warnings, [this, tick] { (this->*tick)(); }); };
+    };
+    Timer1.SetOnTick(guard.Guarded(ticked(&TForm1::Timer1Timer)));
+    Timer2.SetOnTick(guard.Guarded(ticked(&TForm1::Timer2Timer)));
+    Timer3.SetOnTick(guard.Guarded(ticked(&TForm1::Timer3Timer)));
 
-    Wire(guard, Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    Wire(guard, Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    Wire(guard, Button10, &QPushButton::clicked, this, &TForm1::Button10Click);
-    Wire(guard, Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
-    Wire(guard, Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
-    Wire(guard, Button11, &QPushButton::clicked, this, &TForm1::Button11Click);
-    Wire(guard, Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-    Wire(guard, Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-    Wire(guard, Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
-    Wire(guard, Button12, &QPushButton::clicked, this, &TForm1::Button12Click);
+    const auto clicked = &QPushButton::clicked;
+    Wire(guard, Button1, clicked, this, &TForm1::Commanded<&TForm1::Button1Click>);
+    Wire(guard, Button2, clicked, this, &TForm1::Commanded<&TForm1::Button2Click>);
+    Wire(guard, Button10, clicked, this, &TForm1::Commanded<&TForm1::Button10Click>);
+    Wire(guard, Button6, clicked, this, &TForm1::Commanded<&TForm1::Button6Click>);
+    Wire(guard, Button7, clicked, this, &TForm1::Commanded<&TForm1::Button7Click>);
+    Wire(guard, Button11, clicked, this, &TForm1::Commanded<&TForm1::Button11Click>);
+    Wire(guard, Button3, clicked, this, &TForm1::Commanded<&TForm1::Button3Click>);
+    Wire(guard, Button4, clicked, this, &TForm1::Commanded<&TForm1::Button4Click>);
+    Wire(guard, Button5, clicked, this, &TForm1::Commanded<&TForm1::Button5Click>);
+    Wire(guard, Button12, clicked, this, &TForm1::Commanded<&TForm1::Button12Click>);
 
-    Wire(guard, N2, &QAction::triggered, this, &TForm1::N2Click);
-    Wire(guard, N3, &QAction::triggered, this, &TForm1::N3Click);
-    Wire(guard, N4, &QAction::triggered, this, &TForm1::N4Click);
-    Wire(guard, N6, &QAction::triggered, this, &TForm1::N6Click);
-    Wire(guard, N8, &QAction::triggered, this, &TForm1::N8Click);
-    Wire(guard, N10, &QAction::triggered, this, &TForm1::N10Click);
+    const auto triggered = &QAction::triggered;
+    Wire(guard, N2, triggered, this, &TForm1::Commanded<&TForm1::N2Click>);
+    Wire(guard, N3, triggered, this, &TForm1::Commanded<&TForm1::N3Click>);
+    Wire(guard, N4, triggered, this, &TForm1::Commanded<&TForm1::N4Click>);
+    Wire(guard, N6, triggered, this, &TForm1::Commanded<&TForm1::N6Click>);
+    Wire(guard, N8, triggered, this, &TForm1::N8Click);
+    Wire(guard, N10, triggered, this, &TForm1::N10Click);
+    Wire(guard, valuesKey_, triggered, this, &TForm1::TellValues);
+}
+
+void TForm1::Told(TTelling telling, const std::function<void()>& handler)
+{
+    // A tick that runs inside the loop of a box or dialog this handler opened tells its own changes.
+    const auto outer = std::make_pair(std::exchange(telling_, telling), std::exchange(told_, {}));
+    const auto restore = qScopeGuard([this, &outer] { std::tie(telling_, told_) = outer; });
+    handler();
+    notice_->Tell(Said(told_));
+}
+
+void TForm1::Changed(TTold what, bool warning)
+{
+    if (telling_ == TTelling::Changes || (telling_ == TTelling::Warnings && warning)) {
+        told_.set(what);
+    }
+}
+
+QString TForm1::Said(TTold what) const
+{
+    switch (what) {
+    case Day:
+        return Label2->accessibleName();
+    case Satiety:
+        return WithCaption(Label3, Gauge1->text());
+    case Joy:
+        return WithCaption(Label11, Gauge2->text());
+    case Money:
+        return Label6->accessibleName();
+    case Knowledge:
+        return Label8->accessibleName();
+    case JobTitle:
+        return Label10->accessibleName();
+    case VictoryCondition:
+        return Label14->accessibleName();
+    case Pause:
+        // The pause item's caption, and the same words once it is lifted.
+        return N6->isChecked() ? N6->text() : N6->text() + QStringLiteral(" снята");
+    case ToldCount:
+        break;
+    }
+    return {};
+}
+
+QString TForm1::Said(std::bitset<ToldCount> what) const
+{
+    QStringList parts;
+    for (std::size_t i = 0; i < ToldCount; ++i) {
+        if (what.test(i)) {
+            parts.append(Said(static_cast<TTold>(i)));
+        }
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+void TForm1::TellValues()
+{
+    std::bitset<ToldCount> values;
+    values.set().reset(Pause);
+    notice_->Tell(Said(values));
 }
 
 void TForm1::FormCreate()
@@ -306,55 +398,78 @@ void TForm1::ShowDay(std::int32_t day)
 {
     SetAutoSizeText(Label2, Decimal(day));
     NameAfterCaption(Label2, Label1);
+    Changed(Day);
 }
 
 void TForm1::ShowSatiety(std::int32_t satiety)
 {
+    const int before = Gauge1->value();
     Gauge1->SetProgress(satiety);
+    Changed(Satiety, FellToWarningLevel(before, Gauge1->value()));
 }
 
 void TForm1::ShowJoy(std::int32_t joy)
 {
+    const int before = Gauge2->value();
     Gauge2->SetProgress(joy);
+    Changed(Joy, FellToWarningLevel(before, Gauge2->value()));
 }
 
 void TForm1::ShowMoney(std::int32_t money)
 {
     SetAutoSizeText(Label6, Decimal(money));
     NameAfterCaption(Label6, Label5);
+    Changed(Money);
 }
 
 void TForm1::ShowKnowledge(std::int32_t knowledge)
 {
     SetAutoSizeText(Label8, Decimal(knowledge));
     NameAfterCaption(Label8, Label7);
+    Changed(Knowledge);
 }
 
 void TForm1::ShowJobTitle(const std::string& title)
 {
     SetAutoSizeText(Label10, ToQString(title));
     NameAfterCaption(Label10, Label9);
+    Changed(JobTitle);
 }
 
 void TForm1::ShowVictoryCondition(const std::string& condition)
 {
     Label14->setText(ToQString(condition));
     NameAfterCaption(Label14, Label13);
+    Changed(VictoryCondition);
 }
 
 void TForm1::ShowPCOffer(bool open)
 {
-    Button10->setEnabled(open);
+    if (open) {
+        Button10->setEnabled(true);
+    } else {
+        focusKeeper_->Disable(Button10);
+    }
 }
 
 void TForm1::ShowJobOffer(std::int32_t rung, bool open)
 {
-    offerButtons_.at(OfferIndex(rung))->setEnabled(open);
+    QPushButton* offer = offerButtons_.at(OfferIndex(rung));
+    if (open) {
+        offer->setEnabled(true);
+    } else {
+        focusKeeper_->Disable(offer);
+    }
 }
 
 void TForm1::ShowPauseMark(bool paused)
 {
     N6->setChecked(paused);
+    // A game that starts again unpaused says nothing of it. The item checks itself when it is
+    // chosen, so what was shown is kept apart.
+    if (std::exchange(pauseShown_, paused) != paused) {
+        Changed(Pause);
+    }
 }
 
 } // namespace brisvale

@@ -11,6 +11,8 @@
 #include <QMainWindow>
 
 #include <array>
+#include <bitset>
+#include <functional>
 
 class QAction;
 class QGroupBox;
@@ -20,7 +22,9 @@ class QPushButton;
 
 namespace brisvale {
 
+class TFocusKeeper;
 class TGauge;
+class TSpokenNotice;
 
 // The other windows that the main window opens: the victory-condition dialog at a new game, and the
 // about box of the help menu. In the program they are the start-up's own windows.
@@ -77,6 +81,36 @@ private:
     void N8Click() { game_.EndGame(); }
     void N10Click();
     void NewGame();
+    void TellValues(); // every value with its caption, for a player who cannot see them
+
+    // What a screen reader is told when a handler has run: every value that the player's command
+    // changed, or after a clock's tick only a gauge that fell to a warning level.
+    enum class TTelling { Nothing, Changes, Warnings };
+    // The values it is told of, in the window's order, and the pause.
+    enum TTold : std::size_t {
+        Day,
+        Satiety,
+        Joy,
+        Money,
+        Knowledge,
+        JobTitle,
+        VictoryCondition,
+        Pause,
+        ToldCount
+    };
+    // Runs a handler, then tells what it changed as that kind of handler is told.
+    void Told(TTelling telling, const std::function<void()>& handler);
+    // A player's command, the menu's or a button's: everything it changed is told.
+    template <void (TForm1::*Handler)()>
+    void Commanded()
+    {
+        Told(TTelling::Changes, [this] { (this->*Handler)(); });
+    }
+    // A display has shown a new value; `warning` when a gauge fell to a warning level.
+    void Changed(TTold what, bool warning = false);
+    // A value as it is spoken, with its caption ("Деньги : 950"); several, joined in order.
+    QString Said(TTold what) const;
+    QString Said(std::bitset<ToldCount> what) const;
 
     // IDisplay
     void ShowDay(std::int32_t day) override;
@@ -130,6 +164,11 @@ private:
     QPushButton* Button7 = nullptr;  // disco
     QPushButton* Button11 = nullptr; // resort
     std::array<QPushButton*, JobOfferCount> offerButtons_{}; // Button3, 4, 5, 12 by rung
+    TFocusKeeper* focusKeeper_ = nullptr; // holds the focus of an offer that closes
+    TSpokenNotice* notice_ = nullptr;
+    TTelling telling_ = TTelling::Nothing;
+    std::bitset<ToldCount> told_;
+    bool pauseShown_ = false;
 
     QMenu* N1 = nullptr;    // "Игра"
     QAction* N2 = nullptr;  // "Новая..."
@@ -141,6 +180,8 @@ private:
     QAction* N8 = nullptr;  // "Выход"
     QMenu* N9 = nullptr;    // "Справка"
     QAction* N10 = nullptr; // "О программе..."
+
+    QAction* valuesKey_ = nullptr; // F3, not in the menu: speaks every value
 };
 
 } // namespace brisvale

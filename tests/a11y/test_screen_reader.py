@@ -1,10 +1,8 @@
 """The built program as a screen reader meets it: the AT-SPI tree that Orca walks, read with pyatspi,
 while the game is played from the keyboard with real keys (xdotool).
 
-Run as `python3 test_screen_reader.py PROGRAM`. It starts itself again on a virtual X server
-(xvfb-run) inside a private D-Bus session (dbus-run-session), with a fresh home: the session bus
-starts the accessibility bus (at-spi-bus-launcher) and its registry (at-spi2-registryd) when the
-first client asks for them, and all of them end with the session.
+Run as `python3 test_screen_reader.py PROGRAM`. It starts itself again in a private session of its
+own (private_session.py).
 """
 
 import os
@@ -14,32 +12,15 @@ import tempfile
 import time
 import unittest
 
+import private_session
+
 PROGRAM = None
-INSIDE = "BRISVALE_SCREEN_READER_SESSION"
 WAIT_S = 10
 # A day is 15 s of play; the clocks start when the victory-condition dialog closes.
 DAY_S = 15
 
 # The roles of what a player uses or reads: each must have a name.
 NAMED_ROLES = {"push button", "menu item", "check menu item", "label", "progress bar", "image"}
-
-
-def start_in_private_session():
-    """Runs this file again on its own X server and D-Bus session, with a home of its own."""
-    with tempfile.TemporaryDirectory(prefix="brisvale-a11y-") as scratch:
-        home = os.path.join(scratch, "home")
-        runtime = os.path.join(scratch, "runtime")
-        os.mkdir(home)
-        os.mkdir(runtime, 0o700)
-        env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=runtime, LC_ALL="C.UTF-8",
-                   QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        env[INSIDE] = "1"
-        for name in ("LANGUAGE", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "DISPLAY",
-                     "WAYLAND_DISPLAY", "XAUTHORITY"):
-            env.pop(name, None)
-        command = ["xvfb-run", "--auto-servernum", "--server-args=-screen 0 1024x768x24",
-                   "dbus-run-session", "--", sys.executable, os.path.abspath(__file__), PROGRAM]
-        return subprocess.run(command, env=env, cwd=home, check=False).returncode
 
 
 class Accessibility:
@@ -290,7 +271,7 @@ if __name__ == "__main__":
     if len(sys.argv) != 2:
         sys.exit("usage: test_screen_reader.py PROGRAM")
     PROGRAM = os.path.abspath(sys.argv[1])
-    if not os.environ.get(INSIDE):
-        sys.exit(start_in_private_session())
+    if not private_session.inside():
+        sys.exit(private_session.run_inside(__file__, PROGRAM, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
     # pyatspi's own deprecation warnings are no concern of this test.
     unittest.main(argv=[sys.argv[0], "-v"], warnings="ignore")

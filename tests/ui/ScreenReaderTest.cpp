@@ -3,6 +3,8 @@
 // is tested with the built program (tests/a11y); this is the fast check on the offscreen platform.
 #include "UiTestSupport.h"
 
+#include "game/JobLadder.h"
+
 #include <QAccessible>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
@@ -203,6 +205,113 @@ TEST_F(ScreenReader, ABoxIsAnnouncedAndReadWithItsText)
     ASSERT_EQ(heard.size(), 2);
     EXPECT_EQ(heard[0], "Мало денег!");
     EXPECT_TRUE(heard[1].startsWith("Cannot open file \"")) << heard[1].toStdString();
+}
+
+// What the game's notice said each time it appeared since the last look: the screen reader speaks
+// it then.
+QStringList NoticesSpoken()
+{
+    QStringList spoken;
+    for (const TAnnouncement& a : Announced) {
+        if (a.Type == QAccessible::ObjectShow && a.Object == "SpokenNotice") {
+            spoken << a.Said;
+        }
+    }
+    Announced.clear();
+    return spoken;
+}
+
+// A player's command is spoken with every value it changed, the pause and its end too, and F3
+// speaks every value; a refusal says nothing more than its box, and the clocks' ticks are spoken
+// only when a gauge falls to a warning level.
+TEST_F(ScreenReader, ACommandIsSpokenWithWhatItChangedAndATickOnlyAtAWarningLevel)
+{
+    TTestProgram p;
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
+    p.Restore([](TGameState& s) {
+        s.Satiety = 12;
+        s.Knowledge = 20;
+    });
+    p.Files.Path = DataFile("example.gaz");
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QStringList spoken;
+    };
+    const Step steps[] = {
+        {"food", [&] { p.ClickInMainWindow("Button1"); }, {"Сытость : 22%, Деньги : 950"}},
+        {"books", [&] { p.ClickInMainWindow("Button2"); }, {"Деньги : 850, Знания : 21"}},
+        {"a job",
+         [&] { p.ClickInMainWindow("Button3"); },
+         {"Текущая работа : Продавец(100$ в день)"}},
+        {"a refusal", [&] { p.ClickInMainWindow("Button10"); }, {}},
+        {"F3",
+         [&] { p.Press(Qt::Key_F3); },
+         {"День : 1, Сытость : 22%, Радость : 100%, Деньги : 850, Знания : 21, Текущая работа : "
+          "Продавец(100$ в день), Условие победы : Деньги = 10 000"}},
+        {"pause", [&] { p.Press(Qt::Key_F2); }, {"Пауза"}},
+        {"resume", [&] { p.Press(Qt::Key_F2); }, {"Пауза снята"}},
+        {"a tick to 21", [&] { p.Time.AdvanceBy(StartIntervals::HungerMs); }, {}},
+        {"the tick to 20", [&] { p.Time.AdvanceBy(StartIntervals::HungerMs); }, {"Сытость : 20%"}},
+        {"a day", [&] { p.Time.AdvanceBy(StartIntervals::HungerMs); }, {}},
+        {"a tick to 19",
+         [&] {
+             p.Time.AdvanceBy(FindRung(2)->HungerIntervalMs.value());
+             EXPECT_EQ(p.State().Satiety, 19);
+         },
+         {}},
+        {"a new game",
+         [&] {
+             p.Script.Then([](QWidget* form2) { ClickButton(form2, "Button2"); });
+             p.Press(Qt::Key_N, Qt::ControlModifier);
+         },
+         {"День : 1, Сытость : 10%, Радость : 100%, Деньги : 1000, Знания : 3, Текущая работа : "
+          "Дворник(50$ в день), Условие победы : Знания = 100"}},
+        {"a load",
+         [&] { p.Press(Qt::Key_L, Qt::ControlModifier); },
+         {"День : 12, Сытость : 35%, Радость : 61%, Деньги : 640, Знания : 27, Текущая работа : "
+          "Продавец(100$ в день), Условие победы : Деньги = 10 000"}},
+    };
+    Announced.clear();
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(NoticesSpoken(), step.spoken) << step.what;
+    }
+    EXPECT_EQ(p.Messages.Shown, std::vector<std::string>{"Мало денег!"});
+}
+
+// An offer that closes under the focus leaves it in its place: Space or Enter again takes nothing
+// (where Qt would have moved the focus to the next offer), and Tab goes on to the next offer.
+TEST(MainWindow, AClosingOfferKeepsTheFocusInItsPlace)
+{
+    struct Case {
+        const char* offer;
+        Qt::Key again;
+        const char* next;
+    };
+    for (const Case c :
+         {Case{"Button10", Qt::Key_Space, "Button3"}, Case{"Button10", Qt::Key_Return, "Button3"},
+          Case{"Button3", Qt::Key_Space, "Button4"}, Case{"Button5", Qt::Key_Enter, "Button12"},
+          Case{"Button12", Qt::Key_Space, "Button6"}}) {
+        TTestProgram p;
+        ASSERT_TRUE(p.StartFromDialog("Button1"));
+        p.Restore([](TGameState& s) {
+            s.Money = 2000;
+            s.Knowledge = 70;
+        });
+        QApplication::setActiveWindow(&p.Form1());
+        p.Control(c.offer)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ASSERT_FALSE(p.Control(c.offer)->isEnabled()) << c.offer;
+        const TGameState taken = p.State();
+        QTest::keyClick(QApplication::focusWidget(), c.again);
+        EXPECT_EQ(p.State().Money, taken.Money) << c.offer;
+        EXPECT_EQ(p.State().JobLevel, taken.JobLevel) << c.offer;
+        EXPECT_EQ(p.State().Joy, taken.Joy) << c.offer;
+        EXPECT_TRUE(p.Messages.Shown.empty()) << c.offer;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), p.Control(c.next)) << c.offer;
+    }
 }
 
 } // namespace

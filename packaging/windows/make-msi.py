@@ -44,7 +44,7 @@ def files_fragment(stage, named, namespace):
         # A component's code stays while its set of files does, and changes with it.
         code = str(uuid.uuid5(namespace, "\n".join([folder] + folders[folder]))).upper()
         components.append(name)
-        out = [f'{indent}<Component Id="{name}" Guid="{code}">',
+        out = [f'{indent}<Component Id="{name}" Guid="{code}" Win64="yes">',
                f'{indent}  <RegistryValue Root="HKCU" Key="Software\\Tarnwick\\Brisvale" Name="{name}" '
                'Type="integer" Value="1" KeyPath="yes"/>']
         for relative in folders[folder]:

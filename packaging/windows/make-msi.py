@@ -27,7 +27,6 @@ def wix_id(prefix, relative):
 
 
 def files_fragment(stage, named, namespace):
-    # Sources by their path in the tree, so that the text is the same in any build folder.
     """The components of every file under stage that the .wxs does not name, by folder."""
     folders = {}
     for path in sorted(stage.rglob("*")):
@@ -47,6 +46,7 @@ def files_fragment(stage, named, namespace):
         out = [f'{indent}<Component Id="{name}" Guid="{code}" Win64="yes">',
                f'{indent}  <RegistryValue Root="HKCU" Key="Software\\Tarnwick\\Brisvale" Name="{name}" '
                'Type="integer" Value="1" KeyPath="yes"/>']
+        # Sources by their path in the tree, so that the text is the same in any build folder.
         for relative in folders[folder]:
             out.append(f'{indent}  <File Id="{wix_id("File_", relative)}" '
                        f'Source={quoteattr("$(var.Stage)/" + relative)}/>')

@@ -5,7 +5,7 @@ if(NOT BRISVALE_QT_WINDOWS)
     execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/build-qt-windows --prefix
                     OUTPUT_VARIABLE prefix OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
     if(failed)
-        message(FATAL_ERROR "No Qt for Windows yet: run scripts/setup windows, which builds it")
+        message(FATAL_ERROR "No Qt for Windows, or no notices of it, yet: run scripts/setup windows, which makes them")
     endif()
     set(BRISVALE_QT_WINDOWS ${prefix} CACHE PATH "Qt cross-built for Windows (scripts/build-qt-windows)")
 endif()

@@ -19,6 +19,8 @@ struct TLossEvent {
 };
 
 namespace Events {
+// clang-format off: each event's number, threshold, hard loss and message, then its light loss and
+// message below them
 inline constexpr TLossEvent JoyLoss{3,  30,
                                     30, "Умер ваш домашний хомяк :-( Радость -30",
                                     5,  "Ваша любимая футбольная команда проиграла :-( Радость -5"};
@@ -26,6 +28,7 @@ inline constexpr TLossEvent SatietyLoss{
     10, 5,
     5,  "В городе голод... :-( Голод -5",
     1,  "Все продукты в холодильнике испортитлись :-( Голод -1"};
+// clang-format on
 
 inline constexpr std::int32_t TheftNumber = 6;
 // Followed directly by the stolen amount in decimal.

@@ -17,8 +17,8 @@ void TShutdown::Begin()
         }
         previous = modal;
         if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-            dialog->done(
-                QDialog::Rejected); // returns from its exec() once control is back in its loop
+            // Returns from its exec() once control is back in its loop.
+            dialog->done(QDialog::Rejected);
         } else {
             modal->hide();
         }

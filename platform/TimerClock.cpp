@@ -34,8 +34,8 @@ void TTimerClock::Restart()
 {
     ++countdown_;
     if (enabled_ && interval_ > 0) {
-        timer_.start(
-            interval_); // QTimer keeps the schedule: each timeout is due one interval after the last
+        // QTimer keeps the schedule: each timeout is due one interval after the last.
+        timer_.start(interval_);
     } else {
         timer_.stop();
     }

@@ -37,8 +37,8 @@ private:
     std::function<void()> onTick_;
     std::int32_t interval_ = 1000;
     bool enabled_ = false;
-    std::uint64_t countdown_ =
-        0; // counts restarts and stops; a tick of an older countdown is stale
+    // Counts restarts and stops; a tick of an older countdown is stale.
+    std::uint64_t countdown_ = 0;
 };
 
 } // namespace brisvale

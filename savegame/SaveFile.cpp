@@ -521,8 +521,7 @@ void WriteSaveFile(const std::filesystem::path& path, std::string_view bytes)
         // After a short write the next one fails and says why (a full disk, a size limit).
         const qint64 written = file.write(rest.data(), static_cast<qint64>(rest.size()));
         if (written <= 0) {
-            throw FileError(CannotCreate, full,
-                            Reason(file)); // the temporary file goes with `file`
+            throw FileError(CannotCreate, full, Reason(file)); // the temporary file goes with it
         }
         rest.remove_prefix(static_cast<std::size_t>(written));
     }

@@ -95,15 +95,14 @@ TEST(DialogSettings, UsingBothDialogsLeavesNoFileInHome)
         << "Windows keeps this state in the registry, not in HOME; there the Qt built "
            "without QSettings keeps it out, and the Wine test of the program checks the registry";
 #endif
-    QFile::remove(
-        QDir::home().filePath(QStringLiteral(".config/QtProject.conf"))); // the test above
+    // The one the test above planted.
+    QFile::remove(QDir::home().filePath(QStringLiteral(".config/QtProject.conf")));
     ASSERT_EQ(FilesInHome(), QStringList{});
     QTemporaryDir folder;
     TShutdown shutdown;
     TModalScript script;
-    script.Then(TypeFileName(folder.filePath(QStringLiteral("game.gaz")))).Then([](QWidget* window) {
-        QTest::keyClick(window, Qt::Key_Escape);
-    });
+    script.Then(TypeFileName(folder.filePath(QStringLiteral("game.gaz"))))
+        .Then([](QWidget* window) { QTest::keyClick(window, Qt::Key_Escape); });
     {
         TFileDialog open = Dialog(EPurpose::Open, shutdown);
         TFileDialog save = Dialog(EPurpose::Save, shutdown);

@@ -103,8 +103,8 @@ TEST(LineSplitter, StopsAtTheFirstLineLongerThanTheLimit)
         EXPECT_EQ(byByte.TooLong(), c.tooLong);
         if (c.tooLong) {
             EXPECT_TRUE(byByte.Done());
-            EXPECT_EQ(c.bytes[fed], 'x')
-                << "stopped at byte " << fed; // the first byte past the limit
+            // The first byte past the limit.
+            EXPECT_EQ(c.bytes[fed], 'x') << "stopped at byte " << fed;
         }
         for (const std::string& line : atOnce.Lines()) {
             EXPECT_LE(line.size(), MaxSavedLineBytes);

@@ -69,7 +69,9 @@ TEST_F(FileDialogTest, SaveAddsTheExtensionAndReplacesWithoutAsking)
     existing.close();
 
     TFileDialog save = Dialog(EPurpose::Save);
-    Script.Then(TypeFileName(Path("new"))).Then(TypeFileName(Path("mine.gaz"))).Then(TypeFileName(Path("old.gaz")));
+    Script.Then(TypeFileName(Path("new")))
+        .Then(TypeFileName(Path("mine.gaz")))
+        .Then(TypeFileName(Path("old.gaz")));
     EXPECT_EQ(save.Execute(), Path("new.gaz"));
     EXPECT_EQ(save.Execute(), Path("mine.gaz"));
     EXPECT_EQ(save.Execute(), Path("old.gaz"));

@@ -6,13 +6,13 @@
 //       std::unique_ptr<brisvale::IClock> MakeClock();
 //       void Wait(std::int32_t ms);                          // lets ms pass, delivering ticks;
 //                                                            // may be called from inside a tick
-//       std::int32_t Lateness() const;                       // the most that a wait has ended
-//   };                                                       // after it was due, in ms
+//       std::int32_t Lateness() const;                       // the most that the test has run
+//   };                                                       // late, in ms
 //   INSTANTIATE_TYPED_TEST_SUITE_P(My, ClockContract, TMyDriver);
 //
 // Every check waits to half an interval before or after a tick is due, so a real clock passes with
 // Unit / 2 of slack. A machine too busy to wake the test within that slack cannot show whether a
-// real clock keeps its schedule: once a wait has ended later than that, the test is skipped, with
+// real clock keeps its schedule: once the test has run later than that, the test is skipped, with
 // the lateness as its reason, rather than judged.
 #pragma once
 
@@ -55,8 +55,8 @@ protected:
     }
     void SkipAsTooLate()
     {
-        GTEST_SKIP() << "a wait ended " << Driver.Lateness()
-                     << " ms after it was due: the machine is too busy to judge a clock in real time";
+        GTEST_SKIP() << "the test ran " << Driver.Lateness()
+                     << " ms late: the machine is too busy to judge a clock in real time";
     }
 
     TDriver Driver;

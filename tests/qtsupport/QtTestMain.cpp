@@ -56,10 +56,12 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     }
+    brisvale::ChooseFontRasteriser(); // where a test asks for the windows platform
+
     int result = 0;
     {
         QApplication app(argc, argv);
-        brisvale::AddBuiltInFonts();
+        brisvale::UseWindowFont();
         ::testing::InitGoogleTest(&argc, argv);
         result = RUN_ALL_TESTS();
     }

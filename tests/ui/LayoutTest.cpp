@@ -6,6 +6,7 @@
 #include "game/JobLadder.h"
 #include "game/VictoryConditions.h"
 #include "platform/Text.h"
+#include "platform/WindowFont.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -105,7 +106,7 @@ void ExpectButtonCaptionsFit(QWidget* window)
 void ExpectFont(const QWidget* window)
 {
     const QFontInfo font(window->font());
-    EXPECT_TRUE(font.family() == "MS Sans Serif" || font.family() == "Liberation Sans")
+    EXPECT_TRUE(font.family() == "MS Sans Serif" || FacesOfTheWindowsWidths().contains(font.family()))
         << font.family().toStdString();
     EXPECT_EQ(font.pixelSize(), 11);
 }

@@ -103,7 +103,7 @@ void ExpectPlaces(QWidget* window, const TPlace* begin, const TPlace* end)
 // each glyph drawn alone at its place in the line, in black on white.
 struct TInk {
     int left = 0, right = 0; // the inked columns, in logical pixels from the text's origin
-    int touch = 0;           // the most pixels where two neighbouring glyphs touch (TouchingInk)
+    int touch = 0;           // the most pixels where two neighbouring glyphs touch (see below)
     QString where;           // the two characters there
     QString otherFace;       // the face of a glyph that does not come from the font's own
 };
@@ -210,7 +210,8 @@ void ExpectButtonCaptionsFit(QWidget* window)
 void ExpectFont(const QWidget* window)
 {
     const QFontInfo font(window->font());
-    EXPECT_TRUE(font.family() == "MS Sans Serif" || FacesOfTheWindowsWidths().contains(font.family()))
+    EXPECT_TRUE(font.family() == "MS Sans Serif" ||
+                FacesOfTheWindowsWidths().contains(font.family()))
         << font.family().toStdString();
     EXPECT_EQ(font.pixelSize(), 11);
 }

@@ -222,6 +222,7 @@ int main(int argc, char* argv[])
     // labels repaint, and the wait wakes the program two more times. The windows are small, so
     // their pixels go through the X connection instead; other platforms ignore the setting.
     qputenv("QT_XCB_NO_MITSHM", "1");
+    brisvale::ChooseFontRasteriser();
     TStartUpMessages::Install();
     // Qt sees no argument but the program's name: the game's own were read above.
     // A program may be started with no name at all (an empty argv).
@@ -229,7 +230,7 @@ int main(int argc, char* argv[])
     const std::unique_ptr<QApplication> app =
         TStartUpMessages::OpenApplication(argc > 0 ? argv[0] : fallbackName);
     QApplication::setStyle(new brisvale::TStartupStyle); // the application takes ownership
-    brisvale::AddBuiltInFonts();
+    brisvale::UseWindowFont();
     // The title is the caption of the main window and of every box. No display name is set: Qt
     // would append it to every window's caption.
     QApplication::setApplicationName(QString::fromLatin1(brisvale::ApplicationTitle));

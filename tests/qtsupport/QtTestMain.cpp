@@ -56,6 +56,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     }
+    brisvale::ChooseFontRasteriser(); // where a test asks for the windows platform
     ::testing::InitGoogleTest(&argc, argv);
     // Listing the tests (as the build does to find them) needs no application: under Wine, one
     // would bring up a desktop for nothing, outside the test run that holds one.
@@ -65,7 +66,7 @@ int main(int argc, char* argv[])
     int result = 0;
     {
         QApplication app(argc, argv);
-        brisvale::AddBuiltInFonts();
+        brisvale::UseWindowFont();
         result = RUN_ALL_TESTS();
     }
     return result;

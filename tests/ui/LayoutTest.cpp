@@ -6,12 +6,21 @@
 #include "game/JobLadder.h"
 #include "game/VictoryConditions.h"
 #include "platform/Text.h"
+#include "platform/WindowFont.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGroupBox>
+#include <QImage>
 #include <QMenuBar>
+#include <QPainter>
+#include <QRawFont>
 #include <QStyle>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace brisvale::test {
 namespace {
@@ -90,7 +99,100 @@ void ExpectPlaces(QWidget* window, const TPlace* begin, const TPlace* end)
     }
 }
 
-// Every button's caption fits inside its frame and margins.
+// A line of text as the platform's rasteriser draws it in a font, at the screen's pixel ratio:
+// each glyph drawn alone at its place in the line, in black on white.
+struct TInk {
+    int left = 0, right = 0; // the inked columns, in logical pixels from the text's origin
+    int touch = 0;           // the most pixels where two neighbouring glyphs touch (see below)
+    QString where;           // the two characters there
+    QString otherFace;       // the face of a glyph that does not come from the font's own
+};
+
+// Two neighbouring glyphs touch where both ink three quarters or more of one pixel, or of two
+// pixels side by side. Letters that stand close in the font (as "ал", antialiased) touch at one
+// pixel at most; the grid-fitted glyphs that GDI draws under Wine touch at two or three ("00",
+// "Де"), and glyphs wider than their advance all along a stroke.
+constexpr int Solid = 192;
+constexpr int RunIntoEachOther = 2;
+
+TInk InkOf(const QFont& font, const QString& text, qreal ratio)
+{
+    TInk ink;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    const int pad = 8;
+    const QSize size(int(std::ceil((line.naturalTextWidth() + 2 * pad) * ratio)),
+                     int(std::ceil((line.height() + 2 * pad) * ratio)));
+    std::vector<QImage> glyphs;
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        if (run.rawFont().familyName() != QFontInfo(font).family()) {
+            ink.otherFace = run.rawFont().familyName();
+        }
+        for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::white);
+            QGlyphRun one = run;
+            one.setGlyphIndexes({run.glyphIndexes()[i]});
+            one.setPositions({run.positions()[i]});
+            QPainter painter(&image);
+            painter.setPen(Qt::black);
+            painter.drawGlyphRun(QPointF(pad, pad), one);
+            glyphs.push_back(std::move(image));
+        }
+    }
+    const auto inkAt = [](const QImage& image, int x, int y) {
+        return 255 - qGray(image.pixel(x, y));
+    };
+    std::vector<int> contacts(glyphs.size(), 0);
+    int first = size.width(), last = -1;
+    for (std::size_t g = 0; g < glyphs.size(); ++g) {
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                const int here = inkAt(glyphs[g], x, y);
+                if (here == 0) {
+                    continue;
+                }
+                first = std::min(first, x);
+                last = std::max(last, x);
+                if (g + 1 < glyphs.size()) {
+                    // On the same pixel, or on the next one to the right: no gap between them.
+                    const int next =
+                        std::max(inkAt(glyphs[g + 1], x, y),
+                                 x + 1 < size.width() ? inkAt(glyphs[g + 1], x + 1, y) : 0);
+                    if (std::min(here, next) >= Solid) {
+                        ++contacts[g];
+                    }
+                }
+            }
+        }
+    }
+    for (std::size_t g = 0; g < contacts.size(); ++g) {
+        if (contacts[g] > ink.touch) {
+            ink.touch = contacts[g];
+            ink.where = text.mid(qsizetype(g), 2);
+        }
+    }
+    ink.left = int(std::floor(first / ratio)) - pad;
+    ink.right = int(std::ceil((last + 1) / ratio)) - pad;
+    return ink;
+}
+
+// The text drawn at origin lies between the columns from and to, no two of its glyphs run into each
+// other, and all of them come from the font itself.
+void ExpectDrawnWithin(const QWidget* control, const QString& text, int origin, int from, int to)
+{
+    const TInk ink = InkOf(control->font(), text, control->devicePixelRatioF());
+    const std::string what = control->objectName().toStdString() + ": " + text.toStdString();
+    EXPECT_GE(origin + ink.left, from) << what;
+    EXPECT_LE(origin + ink.right, to) << what;
+    EXPECT_LT(ink.touch, RunIntoEachOther) << what << " (at \"" << ink.where.toStdString() << "\")";
+    EXPECT_EQ(ink.otherFace, QString()) << what;
+}
+
+// Every button's caption fits inside its frame and margins, by its metrics and as drawn.
 void ExpectButtonCaptionsFit(QWidget* window)
 {
     for (const QPushButton* button : window->findChildren<QPushButton*>()) {
@@ -99,13 +201,17 @@ void ExpectButtonCaptionsFit(QWidget* window)
         EXPECT_LE(metrics.horizontalAdvance(button->text()) + 2 * margin, button->width())
             << button->objectName().toStdString() << ": " << button->text().toStdString();
         EXPECT_LE(metrics.height() + 4, button->height()) << button->objectName().toStdString();
+        // Centred as the style centres it.
+        const int origin = (button->width() - metrics.horizontalAdvance(button->text())) / 2;
+        ExpectDrawnWithin(button, button->text(), origin, margin, button->width() - margin);
     }
 }
 
 void ExpectFont(const QWidget* window)
 {
     const QFontInfo font(window->font());
-    EXPECT_TRUE(font.family() == "MS Sans Serif" || font.family() == "Liberation Sans")
+    EXPECT_TRUE(font.family() == "MS Sans Serif" ||
+                FacesOfTheWindowsWidths().contains(font.family()))
         << font.family().toStdString();
     EXPECT_EQ(font.pixelSize(), 11);
 }
@@ -137,7 +243,7 @@ TEST_F(Layout, TheMainWindowHasEveryControlInPlace)
 }
 
 // Every caption of the main window fits its control, and no label runs into the next control,
-// with the longest text it may hold.
+// with the longest text it may hold: by the font's metrics and as the glyphs are drawn.
 TEST_F(Layout, EveryCaptionOfTheMainWindowFits)
 {
     TForm1& form1 = Program.Form1();
@@ -151,10 +257,15 @@ TEST_F(Layout, EveryCaptionOfTheMainWindowFits)
         EXPECT_LE(metrics.height(), label->height()) << expected.name;
         EXPECT_LE(expected.left + metrics.horizontalAdvance(expected.longest), expected.limit)
             << expected.name << ": " << expected.longest.toStdString();
+        const int parentLeft = label->parentWidget() == form1.centralWidget() ? 0 : 1;
+        ExpectDrawnWithin(label, expected.longest, expected.left, parentLeft, expected.limit);
     }
     for (const QGroupBox* box : form1.findChildren<QGroupBox*>()) {
         EXPECT_LE(8 + QFontMetrics(box->font()).horizontalAdvance(box->title()) + 2, box->width())
             << box->objectName().toStdString();
+        // On its patch of ground, a pixel wider than the caption on either side.
+        const int patchRight = 8 + QFontMetrics(box->font()).horizontalAdvance(box->title()) + 2;
+        ExpectDrawnWithin(box, box->title(), 9, 8, patchRight);
     }
     const QLabel* condition = form1.findChild<QLabel*>(QStringLiteral("Label14"));
     for (const TVictoryCondition& victory : VictoryConditions) {
@@ -163,12 +274,17 @@ TEST_F(Layout, EveryCaptionOfTheMainWindowFits)
                                                Qt::TextWordWrap, ToQString(victory.Text));
         EXPECT_LE(needed.width(), condition->width()) << victory.Text;
         EXPECT_LE(needed.height(), condition->height()) << victory.Text;
+        for (const QString& word : ToQString(victory.Text).split(QLatin1Char(' '))) {
+            ExpectDrawnWithin(condition, word, 0, 0, condition->width());
+        }
     }
     const QString full = QStringLiteral("100%");
     for (const char* gauge : {"Gauge1", "Gauge2"}) {
         const QWidget* bar = Program.Control(gauge);
         EXPECT_LE(QFontMetrics(bar->font()).horizontalAdvance(full) + 4, bar->width());
         EXPECT_LE(QFontMetrics(bar->font()).height() + 2, bar->height());
+        const int origin = (bar->width() - QFontMetrics(bar->font()).horizontalAdvance(full)) / 2;
+        ExpectDrawnWithin(bar, full, origin, 2, bar->width() - 2);
     }
 }
 
@@ -210,12 +326,16 @@ TEST_F(Layout, TheAboutBoxHasItsTextsInPlace)
         EXPECT_EQ(label->pos(), QPoint(left, top)) << name;
         EXPECT_LE(left + QFontMetrics(label->font()).horizontalAdvance(label->text()), panelInside)
             << name;
+        ExpectDrawnWithin(label, label->text(), left, 1, panelInside);
     }
     const QLabel* comments = about.findChild<QLabel*>(QStringLiteral("Comments"));
     const QRect needed =
         QFontMetrics(comments->font())
             .boundingRect(QRect(0, 0, comments->width(), 1000), Qt::TextWordWrap, comments->text());
     EXPECT_LE(needed.height(), comments->height());
+    for (const QString& word : comments->text().split(QLatin1Char(' '))) {
+        ExpectDrawnWithin(comments, word, 0, 0, comments->width());
+    }
 }
 
 } // namespace

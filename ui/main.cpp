@@ -13,6 +13,9 @@
 #include <QTranslator>
 #include <QtGlobal>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 // Under Wayland the game runs through XWayland where the session has it. Qt 6.4's Wayland plugin
@@ -66,10 +69,21 @@ int main(int argc, char* argv[])
         QApplication::installTranslator(&qtTexts);
     }
 
-    brisvale::TProgramServices services;
-    brisvale::TProgram program(services.Services());
-    if (!program.Start()) {
-        return 0;
+    int status = 0;
+    {
+        brisvale::TProgramServices services;
+        brisvale::TProgram program(services.Services());
+        if (program.Start()) {
+            status = QApplication::exec();
+        }
     }
-    return QApplication::exec();
+    // Qt 6.4's Wayland plugin at times waits for ever in its display's destructor as the application
+    // goes (its event thread stays in wl_display_read_events), and the game that the player closed
+    // would go on running unseen. With the windows gone nothing is left to do (a game is saved only
+    // by the Save command), so there the program ends before the application is torn down.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

@@ -42,6 +42,10 @@ class Weston:
         self.process = subprocess.Popen(command, env=dict(host.env, XDG_RUNTIME_DIR=self.runtime),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.env = dict(host.env, XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY="wayland-brisvale")
+        if "LSAN_OPTIONS" in self.env:
+            # Under the sanitizers: the leak of the graphics driver that Qt's Wayland plugin loads
+            # is named in the suppressions by a frame that only the full unwinder reaches.
+            self.env["LSAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
         self.env.pop("DISPLAY")
         self.env.pop("QT_QPA_PLATFORM", None)
         wait_until("Weston's window", lambda: host.xdotool("search", "--classname", "weston"))
@@ -84,13 +88,22 @@ class UnderWeston(unittest.TestCase):
         self.weston = Weston(self.host, xwayland)
         self.game = Game(PROGRAM, dict(self.weston.env, **env))
 
+    def wait(self, what, predicate):
+        """wait_until, but the game's own last words if it ends meanwhile."""
+        def running_and(*_):
+            if not self.game.running():
+                raise AssertionError("the game ended waiting for %s:\n%s" %
+                                     (what, self.game.output()[-2000:]))
+            return predicate()
+        return wait_until(what, running_and)
+
     def keyboard_entries(self):
         """How often the compositor has given a window of the game its keyboard, as the game's own
         record of its Wayland connection (WAYLAND_DEBUG) shows."""
         return len(re.findall(r"wl_keyboard@\d+\.enter\(", self.game.output()))
 
     def wait_for_the_keyboard_on_wayland(self, entries_before=0):
-        wait_until("the keyboard", lambda: self.keyboard_entries() > entries_before)
+        self.wait("the keyboard", lambda: self.keyboard_entries() > entries_before)
 
     def screenshot(self, name):
         self.host.screenshot(os.path.join(SHOTS, name + ".png"))
@@ -122,31 +135,31 @@ class UnderWeston(unittest.TestCase):
         x = Display(self.weston.env["DISPLAY"])
         dialog = x.wait_for_window("Условия победы :")
         size = x.geometry(dialog)[2:]
-        wait_until("the dialog to have the keyboard",
+        self.wait("the dialog to have the keyboard",
                    lambda: x.xdotool("getactivewindow") == str(dialog))
         self.keys("super+shift+m")
         self.expect_running("the maximise key on the victory-condition dialog")
-        wait_until("the dialog to have its size back", lambda: x.geometry(dialog)[2:] == size)
+        self.wait("the dialog to have its size back", lambda: x.geometry(dialog)[2:] == size)
         self.screenshot("victory-condition dialog after the maximise key")
 
         self.keys("space")  # the first condition button has the focus
         main = x.wait_for_window("Brisvale")
         size = x.geometry(main)[2:]
-        wait_until("the main window to have the keyboard",
+        self.wait("the main window to have the keyboard",
                    lambda: x.xdotool("getactivewindow") == str(main))
         self.keys("super+shift+m")
         self.expect_running("the maximise key on the main window")
-        wait_until("the main window to have its size back", lambda: x.geometry(main)[2:] == size)
+        self.wait("the main window to have its size back", lambda: x.geometry(main)[2:] == size)
         self.screenshot("main window after the maximise key")
 
         self.keys("F1")
         x.wait_for_window("Справка")
         self.screenshot("about box through XWayland")
         self.keys("Return")
-        wait_until("the about box to close", lambda: not x.windows_titled("Справка"))
+        self.wait("the about box to close", lambda: not x.windows_titled("Справка"))
         # Weston gives the keyboard to the window under a closed one about a second later (any X
         # program's: two xmessage windows show the same); the key goes at once after that.
-        wait_until("the main window to have the keyboard again",
+        self.wait("the main window to have the keyboard again",
                    lambda: x.xdotool("getactivewindow") == str(main))
         self.keys("ctrl+c")
         self.assertEqual(self.game.wait_for_end(), 0, self.game.output())
@@ -170,7 +183,7 @@ class UnderWeston(unittest.TestCase):
                 return None
             width, height, left, top = (int(n) for n in re.findall(r"\d+", max(grey)[1]))
             return (left, top, width, height) if (width, height) == size else None
-        return wait_until("the window on the screen", drawn)
+        return self.wait("the window on the screen", drawn)
 
     def frame_sizes(self):
         """The sizes of the window frames that the game has given Weston, one for each frame."""
@@ -186,23 +199,29 @@ class UnderWeston(unittest.TestCase):
         size = self.frame_sizes()[-1]
         left, top, width, _ = self.window_on_wayland("victory-condition dialog on Wayland", size)
         # At the right of the title bar of Qt's frame, the close, maximise and minimise buttons.
-        self.host.xdotool("mousemove", str(left + width - 40), str(top + 15), "click", "1")
-        wait_until("the dialog to be maximised", lambda: "%d, %d" % OUTPUT in self.frame_sizes())
+        # Weston follows the pointer from the moment it enters its window: from outside, then onto
+        # the button, and the click once the game has the pointer.
+        self.host.xdotool("mousemove", str(OUTPUT[0] + 50), str(OUTPUT[1] + 50))
+        self.host.xdotool("mousemove", str(left + width - 40), str(top + 15))
+        self.wait("the pointer", lambda: re.search(r"wl_pointer@\d+\.enter\(",
+                                                   self.game.output()))
+        self.host.xdotool("click", "1")
+        self.wait("the dialog to be maximised", lambda: "%d, %d" % OUTPUT in self.frame_sizes())
         self.expect_running("the maximise button of Qt's frame")
-        wait_until("the dialog to have its size back", lambda: self.frame_sizes()[-1] == size)
+        self.wait("the dialog to have its size back", lambda: self.frame_sizes()[-1] == size)
         self.screenshot("victory-condition dialog on Wayland after its maximise button")
 
         entries = self.keyboard_entries()
         self.keys("space")  # the first condition button has the focus
-        wait_until("the main window", lambda: self.frame_sizes()[-1] != size)
+        self.wait("the main window", lambda: self.frame_sizes()[-1] != size)
         self.wait_for_the_keyboard_on_wayland(entries)
         size = self.frame_sizes()[-1]
         maximised = self.frame_sizes().count("%d, %d" % OUTPUT)
         self.keys("super+shift+m")
-        wait_until("the main window to be maximised",
+        self.wait("the main window to be maximised",
                    lambda: self.frame_sizes().count("%d, %d" % OUTPUT) > maximised)
         self.expect_running("the maximise key")
-        wait_until("the main window to have its size back", lambda: self.frame_sizes()[-1] == size)
+        self.wait("the main window to have its size back", lambda: self.frame_sizes()[-1] == size)
         self.screenshot("main window on Wayland after the maximise key")
         self.keys("ctrl+c")
         self.assertEqual(self.game.wait_for_end(), 0, self.game.output())

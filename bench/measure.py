@@ -21,8 +21,10 @@ import time
 import figures
 from figures import Row, Target
 
-DIALOG_SIZE = (138, 169)  # the victory-condition dialog's client area
-BUTTON1 = (8 + 121 // 2, 8 + 25 // 2)  # the centre of its first condition button
+# The victory-condition dialog's client area: 169 high, at least 138 wide (as wide as its title
+# needs), its buttons in the middle; the first condition button's centre is 20 below its top.
+DIALOG_HEIGHT, DIALOG_NARROWEST = 169, 138
+BUTTON1_TOP = 8 + 25 // 2
 
 
 @dataclass(frozen=True)
@@ -207,7 +209,7 @@ def wait_for_dialog(watcher, program):
     """The dialog is on screen once the server has mapped a window of its size and that window
     has been drawn into."""
     def dialog(e):
-        return e.kind == "map" and e.size == DIALOG_SIZE
+        return e.kind == "map" and e.size[1] == DIALOG_HEIGHT and e.size[0] >= DIALOG_NARROWEST
     mapped = watcher.wait_for(dialog, program.started_ns, 20, "the dialog to be mapped")
     drawn = watcher.wait_for(lambda e: e.kind == "draw" and e.window == mapped.window,
                              mapped.ns, 10, "the dialog to be drawn")
@@ -346,8 +348,8 @@ def measure_idle(watcher, commands, intervals_ms, log, plan):
             game = Program(commands["game"], log)
             dialog, _ = wait_for_dialog(watcher, game)
             clicked_ns = now_ns()
-            subprocess.run(["xdotool", "mousemove", "--window", dialog.window, str(BUTTON1[0]),
-                            str(BUTTON1[1]), "click", "1"], check=True)
+            subprocess.run(["xdotool", "mousemove", "--window", dialog.window,
+                            str(dialog.size[0] // 2), str(BUTTON1_TOP), "click", "1"], check=True)
             main_window = watcher.wait_for(
                 lambda e: e.kind == "map" and e.window != dialog.window, clicked_ns, 10,
                 "the main window after the choice")

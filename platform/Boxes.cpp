@@ -6,10 +6,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSpacerItem>
 
 #include <string_view>
 
@@ -21,6 +24,15 @@ namespace {
 constexpr std::size_t ErrorBoxLongest = 400;
 constexpr std::size_t ErrorBoxHead = 280;
 constexpr std::size_t ErrorBoxTail = ErrorBoxLongest - ErrorBoxHead - 1;
+
+// A window manager's title font is its own; these are generous guesses at it and at its frame: the
+// smallest point size assumed (openbox draws 8 points bold, xfwm 9), and the room that a title bar
+// keeps on each side of a title that it centres on the window (openbox does): up to three buttons
+// (minimise, maximise, close) on one side, the icon and the frame's padding on the other.
+constexpr qreal TitleFontPoints = 9;
+constexpr int TitleBarButtonWidth = 18;
+constexpr int TitleBarButtonsOnASide = 3;
+constexpr int TitleBarPadding = 6;
 
 bool StartsCharacter(char byte)
 {
@@ -83,17 +95,37 @@ QString WithBreaksInLongWords(const QString& text, const QFontMetrics& metrics, 
     return result;
 }
 
+class TCentredMessageBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event); // gives the box its size
+        CentreOnOwner(*this);
+    }
+};
+
 // Shows the box application-modally over the window in front and returns when it is closed.
 void ShowStandardBox(QMessageBox::Icon icon, const QString& text, const char* objectName)
 {
-    QMessageBox box(icon, QString::fromLatin1(ApplicationTitle), QString(), QMessageBox::Ok,
-                    DialogParent());
+    TCentredMessageBox box(icon, QString::fromLatin1(ApplicationTitle), QString(), QMessageBox::Ok,
+                           DialogParent());
     const QScreen* screen = box.screen(); // known once the box is made, over its parent
     box.setText(screen == nullptr ? text
                                   : WithBreaksInLongWords(text, box.fontMetrics(),
                                                           screen->availableGeometry().width() / 2));
     box.setObjectName(QString::fromLatin1(objectName));
     box.setTextFormat(Qt::PlainText);
+    // A short message would make a box too narrow for its title: a row across the whole box holds it
+    // wide enough (the box takes its width from its layout when it is shown).
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const QMargins margins = grid->contentsMargins();
+        const int inside = WidthForTitle(box.windowTitle()) - margins.left() - margins.right();
+        grid->addItem(new QSpacerItem(inside, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box.setWindowModality(Qt::ApplicationModal);
     QAbstractButton* ok = box.button(QMessageBox::Ok);
     ok->setText(QStringLiteral("OK")); // the same word in every language
@@ -103,12 +135,51 @@ void ShowStandardBox(QMessageBox::Icon icon, const QString& text, const char* ob
 
 } // namespace
 
+QWidget* VisibleMainWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowType() == Qt::Window) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
 QWidget* DialogParent()
 {
     if (QWidget* modal = QApplication::activeModalWidget()) {
         return modal;
     }
-    return QApplication::activeWindow();
+    if (QWidget* active = QApplication::activeWindow()) {
+        return active;
+    }
+    return VisibleMainWindow();
+}
+
+void CentreOnOwner(QWidget& window)
+{
+    QRect area;
+    if (const QWidget* owner = window.parentWidget()) {
+        area = owner->window()->geometry();
+    } else if (const QScreen* screen = window.screen()) {
+        area = screen->availableGeometry();
+    } else {
+        return;
+    }
+    // The client area, not the frame, whose size the program does not know before it is shown.
+    window.setGeometry(QRect(area.center() - QPoint(window.width() / 2, window.height() / 2),
+                             window.size()));
+}
+
+int WidthForTitle(const QString& title)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    if (font.pointSizeF() < TitleFontPoints) {
+        font.setPointSizeF(TitleFontPoints);
+    }
+    return QFontMetrics(font).horizontalAdvance(title) +
+           2 * (TitleBarButtonsOnASide * TitleBarButtonWidth + TitleBarPadding);
 }
 
 void TModalMessageBox::ShowMessage(const std::string& text)

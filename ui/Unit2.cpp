@@ -4,6 +4,7 @@
 #include "Controls.h"
 #include "game/Game.h"
 #include "game/VictoryConditions.h"
+#include "platform/Boxes.h"
 #include "platform/DefaultHandler.h"
 #include "platform/Shutdown.h"
 #include "platform/Text.h"
@@ -12,9 +13,19 @@
 #include <QCloseEvent>
 #include <QPushButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace brisvale {
+namespace {
+
+// The dialog is 138 pixels wide, or as wide as a window manager needs to draw its whole title; its
+// buttons stay in the middle.
+constexpr int DialogWidth = 138;
+constexpr int DialogHeight = 169;
+constexpr int ButtonWidth = 121;
+
+} // namespace
 
 TForm2::TForm2(TVictoryDialogServices services) : QDialog(nullptr), services_(std::move(services))
 {
@@ -23,18 +34,22 @@ TForm2::TForm2(TVictoryDialogServices services) : QDialog(nullptr), services_(st
     // No border icons at all: only the buttons close it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(WindowFont());
-    setFixedSize(138, 169);
+    const int width = std::max(DialogWidth, WidthForTitle(windowTitle()));
+    setFixedSize(width, DialogHeight);
     setModal(true);
 
-    const auto condition = [this](const char* name, int top, std::size_t index) {
-        return PlaceButton(this, name, 8, top, 121, 25,
-                           ToQString(VictoryConditions.at(index).Text));
+    const int left = (width - ButtonWidth) / 2;
+    const auto button = [this, left](const char* name, int top, const QString& caption) {
+        return PlaceButton(this, name, left, top, ButtonWidth, 25, caption);
+    };
+    const auto condition = [&button](const char* name, int top, std::size_t index) {
+        return button(name, top, ToQString(VictoryConditions.at(index).Text));
     };
     Button1 = condition("Button1", 8, 0);
     Button2 = condition("Button2", 40, 1);
     Button3 = condition("Button3", 72, 2);
-    Button5 = PlaceButton(this, "Button5", 8, 104, 121, 25, QStringLiteral("Загрузить игру..."));
-    Button4 = PlaceButton(this, "Button4", 8, 136, 121, 25, QStringLiteral("Выход"));
+    Button5 = button("Button5", 104, QStringLiteral("Загрузить игру..."));
+    Button4 = button("Button4", 136, QStringLiteral("Выход"));
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, Button3);
     setTabOrder(Button3, Button4);
@@ -54,6 +69,13 @@ TForm2::TForm2(TVictoryDialogServices services) : QDialog(nullptr), services_(st
 
 void TForm2::ShowModal()
 {
+    // At a new game the main window is on the screen: the dialog belongs to it, so that it opens
+    // centred on it and a window manager keeps it there and minimises it with it. Before the first
+    // game it is the program's only window, centred on the screen.
+    QWidget* owner = VisibleMainWindow();
+    if (owner != nullptr && owner != parentWidget()) {
+        setParent(owner, windowFlags());
+    }
     Button1->setFocus();
     exec();
 }
@@ -92,6 +114,12 @@ void TForm2::Button5Click()
 void TForm2::Button4Click()
 {
     services_.Game.EndGame();
+}
+
+void TForm2::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    CentreOnOwner(*this);
 }
 
 } // namespace brisvale

@@ -40,6 +40,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override; // centred on its owner or the screen
 
 private:
     void FormCreate() { ShowModal(); }

@@ -54,4 +54,10 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     CentreOnScreen(this);
 }
 
+void TAboutBox::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    CentreOnOwner(*this);
+}
+
 } // namespace brisvale

@@ -15,6 +15,9 @@ class TAboutBox final : public QDialog {
 public:
     explicit TAboutBox(QWidget* parent = nullptr);
 
+protected:
+    void showEvent(QShowEvent* event) override; // centred on the main window
+
 private:
     void OKButtonClick() { accept(); }
 

@@ -4,6 +4,7 @@
 #include "UiTestSupport.h"
 
 #include "game/JobLadder.h"
+#include "platform/Boxes.h"
 #include "game/VictoryConditions.h"
 #include "platform/Text.h"
 #include "platform/WindowFont.h"
@@ -88,13 +89,15 @@ constexpr TPlace AboutBoxControls[] = {
     {"OKButton", "AboutBox", 111, 180, 75, 25},
 };
 
-void ExpectPlaces(QWidget* window, const TPlace* begin, const TPlace* end)
+// Each control at its place, moved right by `shift` pixels.
+void ExpectPlaces(QWidget* window, const TPlace* begin, const TPlace* end, int shift = 0)
 {
     for (const TPlace* place = begin; place != end; ++place) {
         auto* control = window->findChild<QWidget*>(QString::fromLatin1(place->name));
         ASSERT_NE(control, nullptr) << place->name;
         EXPECT_EQ(control->parentWidget()->objectName(), place->parent) << place->name;
-        EXPECT_EQ(control->geometry(), QRect(place->left, place->top, place->width, place->height))
+        EXPECT_EQ(control->geometry(),
+                  QRect(place->left + shift, place->top, place->width, place->height))
             << place->name;
     }
 }
@@ -288,19 +291,23 @@ TEST_F(Layout, EveryCaptionOfTheMainWindowFits)
     }
 }
 
-// The victory-condition dialog: 138 x 169, its five buttons in place with their captions fitting,
-// no border icons, the caption "Условия победы :".
+// The victory-condition dialog: 169 high, 138 wide or as wide as a window manager needs for its
+// whole title, its five buttons in place and in the middle with their captions fitting, no border
+// icons, the caption "Условия победы :".
 TEST_F(Layout, TheVictoryConditionDialogHasItsButtonsInPlace)
 {
     Program.Script.Then([](QWidget* form2) {
         EXPECT_EQ(form2->objectName(), "Form2");
-        EXPECT_EQ(form2->size(), QSize(138, 169));
+        EXPECT_EQ(form2->height(), 169);
+        EXPECT_GE(form2->width(), 138);
+        EXPECT_GE(form2->width(), WidthForTitle(form2->windowTitle()));
         EXPECT_EQ(form2->minimumSize(), form2->maximumSize());
         EXPECT_EQ(form2->windowTitle(), "Условия победы :");
         EXPECT_FALSE(form2->windowFlags() &
                      (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                       Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-        ExpectPlaces(form2, std::begin(DialogControls), std::end(DialogControls));
+        ExpectPlaces(form2, std::begin(DialogControls), std::end(DialogControls),
+                     (form2->width() - 121) / 2 - 8);
         ExpectButtonCaptionsFit(form2);
         ExpectFont(form2);
         ClickButton(form2, "Button1");

@@ -55,7 +55,13 @@ struct ProgramUnderXvfb : ::testing::Test {
         EXPECT_EQ(Program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(Program.exitCode(), 0);
     }
-    std::optional<QString> Dialog() { return WaitForWindow("Условия победы :", QSize(138, 169)); }
+    std::optional<QString> Dialog() { return WaitForWindow("Условия победы :"); }
+    // A click on the victory-condition dialog's button whose top is at `top`: they are all in the
+    // middle of the dialog.
+    void ClickDialogButton(const QString& dialog, int top)
+    {
+        Click(dialog, WindowSize(dialog).width() / 2, top + 12);
+    }
 
     // Every file under the program's HOME but the font cache, which the system's font library keeps.
     QStringList FilesInHome() const
@@ -84,7 +90,7 @@ TEST_F(ProgramUnderXvfb, AVictoryButtonOpensTheMainWindow)
     const std::optional<QString> dialog = Dialog();
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(WindowsTitled("Brisvale").isEmpty());
-    Click(*dialog, 60, 20); // "Деньги = 10 000"
+    ClickDialogButton(*dialog, 8); // "Деньги = 10 000"
     const std::optional<QString> main = WaitForWindow("Brisvale");
     ASSERT_TRUE(main);
     EXPECT_EQ(WindowSize(*main), MainWindowSize());
@@ -99,7 +105,7 @@ TEST_F(ProgramUnderXvfb, ExitInTheFirstWindowEndsTheProgram)
 {
     const std::optional<QString> dialog = Dialog();
     ASSERT_TRUE(dialog);
-    Click(*dialog, 60, 148); // "Выход"
+    ClickDialogButton(*dialog, 136); // "Выход"
     ExpectEndedNormally();
 }
 
@@ -117,7 +123,7 @@ TEST_F(ProgramUnderXvfb, ADeathOverTheSaveDialogEndsTheProgramAtOnce)
 
     const std::optional<QString> dialog = Dialog();
     ASSERT_TRUE(dialog);
-    Click(*dialog, 60, 116); // "Загрузить игру..."
+    ClickDialogButton(*dialog, 104); // "Загрузить игру..."
     ASSERT_TRUE(WaitForWindow("Open"));
     Xdotool({"type", "--delay", "10", "dying.gaz"});
     for (int tries = 0; tries < 3 && !WindowsTitled("Open").isEmpty(); ++tries) {

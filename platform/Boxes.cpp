@@ -167,8 +167,8 @@ void CentreOnOwner(QWidget& window)
         return;
     }
     // The client area, not the frame, whose size the program does not know before it is shown.
-    window.setGeometry(QRect(area.center() - QPoint(window.width() / 2, window.height() / 2),
-                             window.size()));
+    window.setGeometry(
+        QRect(area.center() - QPoint(window.width() / 2, window.height() / 2), window.size()));
 }
 
 int WidthForTitle(const QString& title)

@@ -21,7 +21,8 @@ constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen
 void LetGrowOnWayland(QWidget* window)
 {
     if (QWindow* surface = window->windowHandle();
-        surface != nullptr && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        surface != nullptr &&
+        QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         surface->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     }
 }

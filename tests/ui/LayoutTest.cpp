@@ -4,8 +4,8 @@
 #include "UiTestSupport.h"
 
 #include "game/JobLadder.h"
-#include "platform/Boxes.h"
 #include "game/VictoryConditions.h"
+#include "platform/Boxes.h"
 #include "platform/Text.h"
 #include "platform/WindowFont.h"
 
@@ -70,8 +70,8 @@ std::vector<TLabel> MainWindowLabels()
         {"Label9", "GroupBox2", 8, 16, "Текущая работа : ", 100},
     };
     for (const TJobRung& rung : JobLadder) {
-        labels.push_back(
-            {"Label10", "GroupBox2", 100, 16, ToQString(rung.Title), 225 - 2}); // the frame
+        // Up to the group box's frame.
+        labels.push_back({"Label10", "GroupBox2", 100, 16, ToQString(rung.Title), 225 - 2});
     }
     return labels;
 }

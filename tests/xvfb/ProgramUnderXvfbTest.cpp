@@ -56,12 +56,6 @@ struct ProgramUnderXvfb : ::testing::Test {
         EXPECT_EQ(Program.exitCode(), 0);
     }
     std::optional<QString> Dialog() { return WaitForWindow("Условия победы :"); }
-    // A click on the victory-condition dialog's button whose top is at `top`: they are all in the
-    // middle of the dialog.
-    void ClickDialogButton(const QString& dialog, int top)
-    {
-        Click(dialog, WindowSize(dialog).width() / 2, top + 12);
-    }
 
     // Every file under the program's HOME but the font cache, which the system's font library keeps.
     QStringList FilesInHome() const
@@ -170,7 +164,7 @@ TEST_F(ProgramUnderAFileSizeLimit, ASavePastTheLimitShowsTheErrorBox)
 
     const std::optional<QString> dialog = Dialog();
     ASSERT_TRUE(dialog);
-    Click(*dialog, 60, 20); // "Деньги = 10 000"
+    ClickDialogButton(*dialog, 8); // "Деньги = 10 000"
     const std::optional<QString> main = WaitForWindow("Brisvale", MainWindowSize());
     ASSERT_TRUE(main);
     Key("ctrl+s");

@@ -171,7 +171,7 @@ bool WaitUntil(const std::function<bool()>& done)
 
 std::optional<QString> VictoryDialog()
 {
-    return WaitForWindow("Условия победы :", QSize(138, 169));
+    return WaitForWindow("Условия победы :");
 }
 
 // The standard error holds exactly one line, which begins so.
@@ -309,7 +309,7 @@ TEST(NoBusOfItsOwn, NothingOutlivesTheGameAndNothingIsLeft)
 
         const std::optional<QString> dialog = VictoryDialog();
         ASSERT_TRUE(dialog);
-        Click(*dialog, 60, 20); // "Деньги = 10 000"
+        ClickDialogButton(*dialog, 8); // "Деньги = 10 000"
         const std::optional<QString> main = WaitForWindow("Brisvale", MainWindowSize());
         ASSERT_TRUE(main);
         KeyTo(*main, "ctrl+l");
@@ -373,7 +373,7 @@ TEST(NoBusOfItsOwn, TheBusInTheRuntimeFolderIsTheOneUsed)
     const std::optional<QString> dialog = VictoryDialog();
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(WaitUntil([&] { return ClientsOfBus(address).contains(run.Program.processId()); }));
-    Click(*dialog, 60, 148); // "Выход"
+    ClickDialogButton(*dialog, 136); // "Выход"
     run.Finish();
     run.ExpectEnded(0);
     EXPECT_EQ(ProcessesMarked(run.MarkerLine()), QList<pid_t>{});
@@ -458,7 +458,7 @@ TEST(SavedGameOnTheCommandLine, ThatFailsShowsTheErrorBoxThenTheDialog)
         KeyTo(*box, "Return");
         const std::optional<QString> dialog = VictoryDialog();
         ASSERT_TRUE(dialog);
-        Click(*dialog, 60, 148); // "Выход"
+        ClickDialogButton(*dialog, 136); // "Выход"
         run.Finish();
         run.ExpectEnded(0);
     }

@@ -88,6 +88,13 @@ inline void Click(const QString& window, int x, int y)
         {"mousemove", "--window", window, QString::number(x), QString::number(y), "click", "1"});
 }
 
+// A click on the victory-condition dialog's button whose top is at `top`: they are all in the
+// middle of the dialog, which is as wide as its title needs.
+inline void ClickDialogButton(const QString& dialog, int top)
+{
+    Click(dialog, WindowSize(dialog).width() / 2, top + 12);
+}
+
 inline void Key(const QString& keys)
 {
     Xdotool({"key", keys});

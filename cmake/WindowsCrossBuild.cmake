@@ -47,8 +47,8 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${PROJECT_BINARY_DIR}/wine-
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_BINARY_DIR}/wine-run)
 
 # Wine's first start in a new prefix takes a minute: do it now, not inside the few seconds that ctest
-# gives a test program to list its cases.
-if(NOT EXISTS ${BRISVALE_WINEPREFIX}/.brisvale-ready)
+# gives a test program to list its cases. A build without tests runs nothing under Wine.
+if((NOT DEFINED BUILD_TESTING OR BUILD_TESTING) AND NOT EXISTS ${BRISVALE_WINEPREFIX}/.brisvale-ready)
     message(STATUS "Making the Wine prefix ${BRISVALE_WINEPREFIX}")
     execute_process(COMMAND ${PROJECT_BINARY_DIR}/wine-run cmd /c exit)
 endif()

@@ -72,6 +72,26 @@ class Orca:
         except FileNotFoundError:
             return []
 
+    def log_size(self):
+        try:
+            return os.path.getsize(self.log)
+        except FileNotFoundError:
+            return 0
+
+    def wait_for_focus_on(self, name, since_byte, timeout=WAIT_S):
+        """Waits until Orca has taken the named button as its focus, in what it logged after
+        `since_byte`: by then it has said what it had to say of the focus."""
+        line = f"locusOfFocus: [push button | {name}]"
+        end = time.monotonic() + timeout
+        while True:
+            with open(self.log, "rb") as file:
+                file.seek(since_byte)
+                if line in file.read().decode("utf-8", errors="replace"):
+                    return
+            if time.monotonic() >= end:
+                raise AssertionError(f"Orca's focus did not come to {name!r}")
+            time.sleep(0.05)
+
     def wait_for(self, pattern, since, timeout=WAIT_S):
         """The index of the first line said after `since` that matches the whole pattern (a plain
         text, or a compiled expression), and its match."""
@@ -213,13 +233,15 @@ class OrcaTest(unittest.TestCase):
                               "Условие победы : Работа = Директор")
         # Alt+O is the dialog's Open button, also while the name completer's list is open, where
         # Enter would only close the list.
-        since = self.now()
+        since, since_byte = self.now(), self.orca.log_size()
         key("alt+o")
         self.expect(loaded, since)
         # The focus is back on "Еда - 50$", as before the Load command: the Tab below names the
-        # next offer. (Orca does not always name the button itself here: when the release of Alt
+        # next offer. Orca does not always name the button itself here: when the release of Alt
         # reaches it after the main window is active again, it takes the focused button as its
-        # focus while it handles the key, without a word, and then finds nothing new to say.)
+        # focus while it handles the key, without a word. Whether it names it or not, the Tab
+        # waits until Orca's focus is there.
+        self.orca.wait_for_focus_on("Еда - 50$", since_byte)
 
         # Each offer is taken with Enter, and a second Enter, where Qt would have moved the focus
         # to the next offer, takes nothing. Tab goes on from the closed offer's place.

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace brisvale::test {
 
@@ -22,6 +27,35 @@ struct TRowName {
 inline std::string NumberName(std::int64_t n)
 {
     return n < 0 ? "Minus" + std::to_string(-n) : std::to_string(n);
+}
+
+// Text as a name can hold it: letters and digits as they are, the rest spelt out ("Minus7" for "-7",
+// "aCrLfb" for "a\r\nb", "xFF" for a byte 0xFF), "Empty" for nothing.
+inline std::string TextName(std::string_view text)
+{
+    static constexpr std::pair<char, const char*> Spelt[] = {
+        {'\r', "Cr"},  {'\n', "Lf"},   {'\0', "Nul"},   {'\t', "Tab"}, {' ', "Space"},
+        {'+', "Plus"}, {'-', "Minus"}, {'$', "Dollar"}, {'.', "Dot"},
+    };
+    if (text.empty())
+        return "Empty";
+    std::string name;
+    for (const char c : text) {
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+            name += c;
+            continue;
+        }
+        const auto* spelt = std::find_if(std::begin(Spelt), std::end(Spelt),
+                                         [c](const auto& entry) { return entry.first == c; });
+        if (spelt != std::end(Spelt)) {
+            name += spelt->second;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "x%02X", static_cast<unsigned char>(c));
+            name += hex;
+        }
+    }
+    return name;
 }
 
 } // namespace brisvale::test

@@ -1,5 +1,6 @@
 // The Save command: the bytes it writes, when it takes them, and what a failed save leaves behind.
 #include "GameHarness.h"
+#include "RowName.h"
 #include "SaveTestSupport.h"
 #include "savegame/SaveCommands.h"
 
@@ -198,29 +199,33 @@ protected:
     test::TScriptedChooser Chooser;
 };
 
+struct LinesCase {
+    const char* Name;
+    TGameState game;
+    std::string bytes = {};
+    const char* file = nullptr; // the bytes are those of this file under data/
+};
+const LinesCase Lines[] = {
+    {.Name = "TheExampleGame", .game = ExampleGame(), .file = "example.gaz"},
+    {.Name = "ANewGameWithNoCondition",
+     .game = TGameState{},
+     .bytes = "1\r\n10\r\n1000\r\n3\r\n1\r\n\xc4\xe2\xee\xf0\xed\xe8\xea(50$ \xe2 "
+              "\xe4\xe5\xed\xfc)\r\n100\r\n\r\nfalse\r\n"},
+};
+class SaveLinesTest : public SaveGameTest, public testing::WithParamInterface<LinesCase> {};
+
 // The nine lines in Windows-1251, each ended by CR LF, replacing all of a longer earlier file.
-TEST_F(SaveGameTest, WritesTheNineLinesByteForByte)
+TEST_P(SaveLinesTest, WritesTheNineLinesByteForByte)
 {
-    struct Case {
-        std::string name;
-        TGameState game;
-        std::string bytes;
-    };
-    const std::vector<Case> cases{
-        {"the example game", ExampleGame(), ReadBytes(DataFile("example.gaz"))},
-        {"a new game with no condition", TGameState{},
-         "1\r\n10\r\n1000\r\n3\r\n1\r\n\xc4\xe2\xee\xf0\xed\xe8\xea(50$ \xe2 "
-         "\xe4\xe5\xed\xfc)\r\n100\r\n\r\nfalse\r\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Chooser.Path = Folder / "game.gaz";
-        WriteBytes(*Chooser.Path, std::string(1000, 'x'));
-        H.Game.Restore(c.game);
-        SaveGame(H.Game, Chooser);
-        EXPECT_EQ(ReadBytes(*Chooser.Path), c.bytes);
-    }
+    const LinesCase& c = GetParam();
+    Chooser.Path = Folder / "game.gaz";
+    WriteBytes(*Chooser.Path, std::string(1000, 'x'));
+    H.Game.Restore(c.game);
+    SaveGame(H.Game, Chooser);
+    EXPECT_EQ(ReadBytes(*Chooser.Path), c.file ? ReadBytes(DataFile(c.file)) : c.bytes);
 }
+
+INSTANTIATE_TEST_SUITE_P(, SaveLinesTest, testing::ValuesIn(Lines), test::TRowName());
 
 // The file holds the game as it was when the command was given: the clocks run on while the
 // dialog is open, and what they change meanwhile is not saved.

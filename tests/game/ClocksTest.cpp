@@ -83,7 +83,7 @@ TEST_P(DayTickWage, PaysTheWageOfTheCurrentRung)
 
 INSTANTIATE_TEST_SUITE_P(, DayTickWage, testing::ValuesIn(Wages),
                          [](const testing::TestParamInfo<WageCase>& row) {
-                             return "Level" + test::NumberName(row.param.level);
+                             return test::NumberName("Level", row.param.level);
                          });
 
 struct SpeedsCase {

@@ -33,7 +33,7 @@ TEST_P(GaugeValueAssignment, ClampsTheFinalValueOfEveryAssignment)
 
 INSTANTIATE_TEST_SUITE_P(, GaugeValueAssignment, testing::ValuesIn(Assignments),
                          [](const testing::TestParamInfo<AssignmentCase>& row) {
-                             return "Assigned" + test::NumberName(row.param.assigned);
+                             return test::NumberName("Assigned", row.param.assigned);
                          });
 
 // Money, knowledge and the day stop at the 32-bit bounds instead of wrapping.

@@ -216,7 +216,7 @@ TEST_P(TakeJobOffer, NeedsTheRungsKnowledgeAndNoMore)
 
 INSTANTIATE_TEST_SUITE_P(, TakeJobOffer, testing::Range(FirstOfferRung, LastRung + 1),
                          [](const testing::TestParamInfo<std::int32_t>& row) {
-                             return "Rung" + std::to_string(row.param);
+                             return test::NumberName("Rung", row.param);
                          });
 
 // An open offer can be taken after a higher job: the player then works, and is paid, at the lower

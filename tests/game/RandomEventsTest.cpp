@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(, RandomEvent, testing::ValuesIn(Events), TRowName());
 
 std::string NumberRow(const testing::TestParamInfo<std::int32_t>& row)
 {
-    return "Number" + test::NumberName(row.param);
+    return test::NumberName("Number", row.param);
 }
 
 using RandomEventNone = testing::TestWithParam<std::int32_t>;
@@ -167,7 +167,7 @@ TEST_P(RandomEventTheft, ATheftFromAnEmptyOrIndebtedPurseStealsNothing)
 INSTANTIATE_TEST_SUITE_P(, RandomEventTheft,
                          testing::Values(0, -50, std::numeric_limits<std::int32_t>::min()),
                          [](const testing::TestParamInfo<std::int32_t>& row) {
-                             return "Money" + test::NumberName(row.param);
+                             return test::NumberName("Money", row.param);
                          });
 
 struct DrawsCase {
@@ -193,7 +193,7 @@ TEST_P(RandomEventDraws, DrawAndReseedInTheStepsOrder)
 
 INSTANTIATE_TEST_SUITE_P(, RandomEventDraws, testing::ValuesIn(Draws),
                          [](const testing::TestParamInfo<DrawsCase>& row) {
-                             return "Number" + test::NumberName(row.param.number);
+                             return test::NumberName("Number", row.param.number);
                          });
 
 using LinearRandomBelow = testing::TestWithParam<std::int32_t>;
@@ -214,7 +214,7 @@ TEST_P(LinearRandomBelow, DrawsZeroFirstAndBelowNAfter)
 INSTANTIATE_TEST_SUITE_P(, LinearRandomBelow,
                          testing::Values(1, 2, 15, 1000, std::numeric_limits<std::int32_t>::max()),
                          [](const testing::TestParamInfo<std::int32_t>& row) {
-                             return "N" + test::NumberName(row.param);
+                             return test::NumberName("N", row.param);
                          });
 
 // n of 0 or less gives 0.

@@ -23,10 +23,14 @@ struct TRowName {
     }
 };
 
-// A number as a name can hold it: "Minus50" for -50.
-inline std::string NumberName(std::int64_t n)
+// A number as a name can hold it, after a prefix: "Minus50" for -50. (Built up in steps: GCC 12
+// warns wrongly about a literal + a temporary.)
+inline std::string NumberName(std::string prefix, std::int64_t n)
 {
-    return n < 0 ? "Minus" + std::to_string(-n) : std::to_string(n);
+    if (n < 0)
+        prefix += "Minus";
+    prefix += std::to_string(n < 0 ? -n : n);
+    return prefix;
 }
 
 // Text as a name can hold it: letters and digits as they are, the rest spelt out ("Minus7" for "-7",

@@ -327,51 +327,72 @@ TEST_F(LoadGameTest, CancelChangesNothing)
     ExpectUnchanged(before);
 }
 
-// A file that cannot be opened or read raises "Cannot open file" with the full path and the
-// system's reason, and changes nothing.
-TEST_F(LoadGameTest, AnUnreadableFileRaisesCannotOpenWithTheFullPath)
-{
-    const std::filesystem::path here = std::filesystem::current_path();
-    struct Case {
-        std::filesystem::path path;
-        std::string message;
-    };
-    std::vector<Case> cases{
-        {Folder / "missing.gaz",
-         "Cannot open file \"" + ShownPath(Folder / "missing.gaz") + "\". " + SystemReason(ENOENT)},
-        {Folder / "no-such-folder" / "game.gaz",
-         "Cannot open file \"" + ShownPath(Folder / "no-such-folder" / "game.gaz") + "\". " +
-             SystemReason(ENOENT)},
-        {Folder.Path(),
-         "Cannot open file \"" + ShownPath(Folder.Path()) + "\". " + SystemReason(EISDIR)},
-        {std::filesystem::path("no-such-folder") / ".." / "no-such-folder" / "game.gaz",
-         "Cannot open file \"" + ShownPath(here / "no-such-folder" / "game.gaz") + "\". " +
-             SystemReason(ENOENT)},
-    };
+struct UnreadableCase {
+    const char* Name;
+    std::filesystem::path (*path)(const std::filesystem::path& folder); // in the scratch folder
+    int error;
+    bool held = false; // another program holds the file open and shares it with no one
+};
+const UnreadableCase Unreadable[] = {
+    {.Name = "Missing",
+     .path = [](const std::filesystem::path& folder) { return folder / "missing.gaz"; },
+     .error = ENOENT},
+    {.Name = "InAMissingFolder",
+     .path =
+         [](const std::filesystem::path& folder) { return folder / "no-such-folder" / "game.gaz"; },
+     .error = ENOENT},
+    {.Name = "AFolder",
+     .path = [](const std::filesystem::path& folder) { return folder; },
+     .error = EISDIR},
+    {.Name = "RelativeThroughAMissingFolder",
+     .path =
+         [](const std::filesystem::path&) {
+             return std::filesystem::path("no-such-folder") / ".." / "no-such-folder" / "game.gaz";
+         },
+     .error = ENOENT},
 #ifdef _WIN32
-    // A file that another program holds open and shares with no one, as an editor may.
-    const std::filesystem::path locked = Folder / "locked.gaz";
-    test::WriteBytes(locked, test::ReadBytes(DataFile("example.gaz")));
-    const HANDLE holder = CreateFileW(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    cases.push_back(
-        {locked, "Cannot open file \"" + ShownPath(locked) + "\". " + SystemReason(EACCES)});
+    // As an editor may hold it.
+    {.Name = "HeldByAnotherProgram",
+     .path = [](const std::filesystem::path& folder) { return folder / "locked.gaz"; },
+     .error = EACCES,
+     .held = true},
 #else
     // Opens, then fails at the first read: page 0 of a process is never mapped.
-    cases.push_back(
-        {"/proc/self/mem", "Cannot open file \"/proc/self/mem\". " + SystemReason(EIO)});
+    {.Name = "ProcSelfMem",
+     .path = [](const std::filesystem::path&) { return std::filesystem::path("/proc/self/mem"); },
+     .error = EIO},
 #endif
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path.string());
-        const TGameState before = H.Game.State();
-        EXPECT_EQ(test::ComparableError(ErrorOf([&] { LoadFrom(c.path); })), c.message);
-        ExpectUnchanged(before);
-    }
+};
+class LoadUnreadableTest : public LoadGameTest,
+                           public testing::WithParamInterface<UnreadableCase> {};
+
+// A file that cannot be opened or read raises "Cannot open file" with the full path (a relative
+// one made absolute) and the system's reason, and changes nothing.
+TEST_P(LoadUnreadableTest, AnUnreadableFileRaisesCannotOpenWithTheFullPath)
+{
+    const UnreadableCase& c = GetParam();
+    const std::filesystem::path path = c.path(Folder.Path());
 #ifdef _WIN32
-    CloseHandle(holder);
+    HANDLE holder = INVALID_HANDLE_VALUE;
+    if (c.held) {
+        test::WriteBytes(path, test::ReadBytes(DataFile("example.gaz")));
+        holder = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    }
+#endif
+    const TGameState before = H.Game.State();
+    EXPECT_EQ(test::ComparableError(ErrorOf([&] { LoadFrom(path); })),
+              "Cannot open file \"" + ShownPath(path) + "\". " + SystemReason(c.error));
+    ExpectUnchanged(before);
+#ifdef _WIN32
+    if (holder != INVALID_HANDLE_VALUE) {
+        CloseHandle(holder);
+    }
 #endif
 }
+
+INSTANTIATE_TEST_SUITE_P(, LoadUnreadableTest, testing::ValuesIn(Unreadable), TRowName());
 
 // Reading stops once nine lines are in hand, or at a NUL: what follows them is never looked at, be
 // it a tenth line far past the limit or a whole film, and a line may be as long as the limit.

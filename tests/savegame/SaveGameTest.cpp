@@ -302,39 +302,44 @@ TEST_F(SaveGameTest, CancelWritesNothing)
     EXPECT_EQ(ReadBytes(Folder / "earlier.gaz"), "earlier");
 }
 
-// A file that cannot be created raises "Cannot create file" with the full path and the system's
-// reason, writes nothing and leaves the game alone.
-TEST_F(SaveGameTest, AnUncreatableFileRaisesCannotCreateWithTheFullPath)
-{
-    const std::string noFolder = test::SystemReason(ENOENT);
-    struct Case {
-        std::filesystem::path path;
-        std::string message;
-    };
-    std::vector<Case> cases{
-        {Folder / "no-such-folder" / "game.gaz",
-         "Cannot create file \"" + test::ShownPath(Folder / "no-such-folder" / "game.gaz") +
-             "\". " + noFolder},
-        {Folder.Path(), "Cannot create file \"" + test::ShownPath(Folder.Path()) + "\". " +
-                            test::SystemReason(EISDIR)},
-    };
+struct UncreatableCase {
+    const char* Name;
+    std::filesystem::path (*path)(const std::filesystem::path& folder); // in the scratch folder
+    int error;
+};
+const UncreatableCase Uncreatable[] = {
+    {"InAMissingFolder",
+     [](const std::filesystem::path& folder) { return folder / "no-such-folder" / "game.gaz"; },
+     ENOENT},
+    {"AFolder", [](const std::filesystem::path& folder) { return folder; }, EISDIR},
 #ifndef _WIN32
     // No one can create a file in /proc, root included.
-    cases.push_back(
-        {"/proc/brisvale-test.gaz", "Cannot create file \"/proc/brisvale-test.gaz\". " + noFolder});
+    {"InProc",
+     [](const std::filesystem::path&) { return std::filesystem::path("/proc/brisvale-test.gaz"); },
+     ENOENT},
 #endif
+};
+class SaveUncreatableTest : public SaveGameTest,
+                            public testing::WithParamInterface<UncreatableCase> {};
+
+// A file that cannot be created raises "Cannot create file" with the full path and the system's
+// reason, writes nothing and leaves the game alone.
+TEST_P(SaveUncreatableTest, AnUncreatableFileRaisesCannotCreateWithTheFullPath)
+{
+    const std::filesystem::path path = GetParam().path(Folder.Path());
     H.StartWith("Знания = 100");
     const TGameState before = H.Game.State();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path.string());
-        Chooser.Path = c.path;
-        EXPECT_EQ(test::ComparableError(ErrorOfSave()), c.message);
-        EXPECT_FALSE(std::filesystem::exists(Folder / "no-such-folder"));
-    }
+    Chooser.Path = path;
+    EXPECT_EQ(test::ComparableError(ErrorOfSave()), "Cannot create file \"" +
+                                                        test::ShownPath(path) + "\". " +
+                                                        test::SystemReason(GetParam().error));
+    EXPECT_FALSE(std::filesystem::exists(Folder / "no-such-folder"));
     EXPECT_TRUE(NamesIn(Folder.Path()).empty());
     EXPECT_EQ(SavedFields(H.Game.State()), SavedFields(before));
     EXPECT_TRUE(H.DayClock.Enabled());
 }
+
+INSTANTIATE_TEST_SUITE_P(, SaveUncreatableTest, testing::ValuesIn(Uncreatable), test::TRowName());
 
 // A save in place cut short before its last step, the cut to the new length, leaves the new nine
 // lines followed by the rest of the earlier file: that loads as the new game.

@@ -12,6 +12,7 @@ namespace brisvale {
 namespace {
 
 using test::OneDay;
+using test::PrintTo;
 using test::TGameHarness;
 using test::TLog;
 using test::TRowName;

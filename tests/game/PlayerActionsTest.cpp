@@ -9,6 +9,7 @@ namespace brisvale {
 namespace {
 
 using test::OneDay;
+using test::PrintTo;
 using test::TGameHarness;
 using test::TRowName;
 

@@ -11,6 +11,7 @@
 namespace brisvale {
 namespace {
 
+using test::PrintTo;
 using test::TGameHarness;
 using test::TLog;
 using test::TRowName;

@@ -24,6 +24,8 @@
 namespace brisvale::test {
 namespace {
 
+using test::PrintTo;
+
 struct FullStopCase {
     const char* Name;
     const char* message;

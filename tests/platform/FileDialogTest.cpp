@@ -20,6 +20,7 @@ namespace brisvale::test {
 namespace {
 
 using EPurpose = TFileDialog::EPurpose;
+using test::PrintTo;
 
 QLineEdit* FileNameEdit(QWidget* dialog)
 {

@@ -17,6 +17,8 @@
 namespace brisvale::test {
 namespace {
 
+using test::PrintTo;
+
 // Lets real time pass in a nested loop, as a modal box does. A clock's tick is posted when its
 // timer fires; when the loop gets the processor late, its own timer may fire in the same pass as a
 // clock's earlier one, and the tick that fell due before the end is delivered before returning.

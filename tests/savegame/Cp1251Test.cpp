@@ -19,6 +19,8 @@
 namespace brisvale {
 namespace {
 
+using test::PrintTo;
+
 #ifdef _WIN32
 // Windows' own code page 1251, one byte to UTF-8, or nothing when it knows no character for it.
 class TSystemCp1251 {

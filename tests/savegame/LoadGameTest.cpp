@@ -36,6 +36,7 @@ using test::DataFile;
 using test::ErrorOf;
 using test::ExampleGame;
 using test::OneDay;
+using test::PrintTo;
 using test::SavedFields;
 using test::ShownPath;
 using test::SystemReason;

@@ -14,6 +14,7 @@ namespace {
 using namespace std::string_literals; // for bytes with a NUL in them
 
 using TLines = std::vector<std::string>;
+using test::PrintTo;
 using test::TRowName;
 
 struct TSplitCase {

@@ -40,6 +40,7 @@ namespace {
 using test::DataFile;
 using test::ExampleGame;
 using test::OneDay;
+using test::PrintTo;
 using test::ReadBytes;
 using test::SavedFields;
 using test::WriteBytes;

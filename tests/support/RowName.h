@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +23,18 @@ struct TRowName {
         return info.param.Name;
     }
 };
+
+// A failing row printed by its name, not as its bytes: a test file that has such rows brings this
+// in beside them with `using test::PrintTo;`.
+template <class TRow>
+requires requires(const TRow& row)
+{
+    std::string_view(row.Name);
+}
+void PrintTo(const TRow& row, std::ostream* out)
+{
+    *out << row.Name;
+}
 
 // A number as a name can hold it, after a prefix: "Minus50" for -50. (Built up in steps: GCC 12
 // warns wrongly about a literal + a temporary.)

@@ -8,6 +8,8 @@
 namespace brisvale::test {
 namespace {
 
+using test::PrintTo;
+
 struct EndingCase {
     const char* Name;
     const char* condition;

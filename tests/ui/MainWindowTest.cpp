@@ -13,6 +13,8 @@
 namespace brisvale::test {
 namespace {
 
+using test::PrintTo;
+
 struct PurchaseCase {
     const char* button;
     const char* display;

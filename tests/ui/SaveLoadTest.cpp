@@ -16,6 +16,8 @@
 namespace brisvale::test {
 namespace {
 
+using test::PrintTo;
+
 // Puts the name into a real file dialog and presses Enter, as a player who typed it would.
 TModalScript::TAction Choose(const std::filesystem::path& file)
 {

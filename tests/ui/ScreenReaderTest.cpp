@@ -18,6 +18,8 @@
 namespace brisvale::test {
 namespace {
 
+using test::PrintTo;
+
 // The events that Qt sends to a screen reader, recorded with the name or value that the object has
 // when it is sent.
 struct TAnnouncement {

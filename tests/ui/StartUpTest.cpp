@@ -8,6 +8,8 @@
 namespace brisvale::test {
 namespace {
 
+using test::PrintTo;
+
 // The condition buttons of the dialog, in the order of the conditions.
 const char* const ConditionButtons[] = {"Button1", "Button2", "Button3"};
 using StartUpCondition = testing::TestWithParam<std::size_t>; // the index of the button

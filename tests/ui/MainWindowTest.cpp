@@ -174,25 +174,36 @@ TEST(MainWindow, EachShortcutRunsItsCommand)
     EXPECT_FALSE(p.Form1().isVisible());
 }
 
-// The menu: its items, captions, shortcuts, separators and the check mark of "Пауза".
+struct MenuItemCase {
+    const char* Name; // the item's control
+    const char* caption;
+    const char* shortcut;
+};
+const MenuItemCase MenuItems[] = {
+    {"N2", "Новая...", "Ctrl+N"},     {"N3", "Загрузить...", "Ctrl+L"},
+    {"N4", "Сохранить...", "Ctrl+S"}, {"N6", "Пауза", "F2"},
+    {"N8", "Выход", "Ctrl+C"},        {"N10", "О программе...", "F1"}};
+using MainWindowMenuItem = testing::TestWithParam<MenuItemCase>;
+
+// Each item of the menu: its caption, its shortcut, and the check mark of "Пауза" alone.
+TEST_P(MainWindowMenuItem, HasItsCaptionAndShortcut)
+{
+    const MenuItemCase& item = GetParam();
+    TTestProgram p;
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
+    const QAction* action = p.Control<QAction>(item.Name);
+    EXPECT_EQ(action->text(), item.caption);
+    EXPECT_EQ(action->shortcut().toString(QKeySequence::PortableText), item.shortcut);
+    EXPECT_EQ(action->isCheckable(), std::string_view(item.Name) == "N6");
+}
+
+INSTANTIATE_TEST_SUITE_P(, MainWindowMenuItem, testing::ValuesIn(MenuItems), TRowName());
+
+// The menu bar: the game and help menus, with their separators.
 TEST(MainWindow, HasTheGameAndHelpMenus)
 {
     TTestProgram p;
     ASSERT_TRUE(p.StartFromDialog("Button1"));
-    struct Item {
-        const char* name;
-        const char* caption;
-        const char* shortcut;
-    };
-    for (const Item item : {Item{"N2", "Новая...", "Ctrl+N"}, Item{"N3", "Загрузить...", "Ctrl+L"},
-                            Item{"N4", "Сохранить...", "Ctrl+S"}, Item{"N6", "Пауза", "F2"},
-                            Item{"N8", "Выход", "Ctrl+C"}, Item{"N10", "О программе...", "F1"}}) {
-        const QAction* action = p.Control<QAction>(item.name);
-        EXPECT_EQ(action->text(), item.caption);
-        EXPECT_EQ(action->shortcut().toString(QKeySequence::PortableText), item.shortcut)
-            << item.name;
-        EXPECT_EQ(action->isCheckable(), std::string_view(item.name) == "N6") << item.name;
-    }
     EXPECT_TRUE(p.Control<QAction>("N5")->isSeparator());
     EXPECT_TRUE(p.Control<QAction>("N7")->isSeparator());
     const QList<QAction*> menus = p.Form1().menuBar()->actions();

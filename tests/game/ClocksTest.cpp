@@ -1,6 +1,7 @@
 // The three clocks: days, wages and speeds, hunger and boredom, victory, death, pause, and the
 // endings that stay ended.
 #include "GameHarness.h"
+#include "RowName.h"
 #include "game/JobLadder.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,10 @@ namespace brisvale {
 namespace {
 
 using test::OneDay;
+using test::PrintTo;
 using test::TGameHarness;
 using test::TLog;
+using test::TRowName;
 
 TGameState Saved(void (*edit)(TGameState&))
 {
@@ -58,71 +61,74 @@ TEST(Clocks, TheFirstDayComesAfter15SecondsAndHungerKillsAt50)
     EXPECT_FALSE(h.DayClock.Enabled() || h.HungerClock.Enabled() || h.BoredomClock.Enabled());
 }
 
+struct WageCase {
+    std::int32_t level;
+    std::int32_t wage;
+};
+const WageCase Wages[] = {{1, 50}, {2, 100}, {3, 180}, {4, 300}, {5, 500}, {0, 0}, {9, 0}, {-3, 0}};
+using DayTickWage = testing::TestWithParam<WageCase>;
+
 // The wage of every rung, and nothing for a level outside the ladder.
-TEST(DayTick, PaysTheWageOfTheCurrentRung)
+TEST_P(DayTickWage, PaysTheWageOfTheCurrentRung)
 {
-    struct Case {
-        std::int32_t level;
-        std::int32_t wage;
-    };
-    for (const Case c : {Case{1, 50}, Case{2, 100}, Case{3, 180}, Case{4, 300}, Case{5, 500},
-                         Case{0, 0}, Case{9, 0}, Case{-3, 0}}) {
-        TGameHarness h;
-        h.Game.Restore(Saved([](TGameState& s) { s.Satiety = 100; }));
-        TGameState s = h.Game.State();
-        s.JobLevel = c.level;
-        h.Game.Restore(s);
-        h.StartWith("");
-        h.Game.DayTick();
-        EXPECT_EQ(h.Game.State().Money, 1000 + c.wage) << "level " << c.level;
-    }
+    const WageCase& c = GetParam();
+    TGameHarness h;
+    h.Game.Restore(Saved([](TGameState& s) { s.Satiety = 100; }));
+    TGameState s = h.Game.State();
+    s.JobLevel = c.level;
+    h.Game.Restore(s);
+    h.StartWith("");
+    h.Game.DayTick();
+    EXPECT_EQ(h.Game.State().Money, 1000 + c.wage);
 }
+
+INSTANTIATE_TEST_SUITE_P(, DayTickWage, testing::ValuesIn(Wages),
+                         [](const testing::TestParamInfo<WageCase>& row) {
+                             return test::NumberName("Level", row.param.level);
+                         });
+
+struct SpeedsCase {
+    const char* Name;                 // the way up
+    std::vector<std::int32_t> levels; // a day tick at each
+    std::int32_t hunger;
+    std::int32_t boredom;
+};
+const SpeedsCase Speeds[] = {
+    {.Name = "StartJob", .levels = {1}, .hunger = 5000, .boredom = 3000},
+    {.Name = "Salesman", .levels = {2}, .hunger = 4000, .boredom = 3000},
+    {.Name = "Manager", .levels = {3}, .hunger = 3000, .boredom = 2000},
+    {.Name = "StraightToAccountantKeepsTheStartSpeeds",
+     .levels = {1, 4},
+     .hunger = 5000,
+     .boredom = 3000},
+    {.Name = "AccountantAfterManagerKeepsTheManagers",
+     .levels = {3, 4},
+     .hunger = 3000,
+     .boredom = 2000},
+    {.Name = "Director", .levels = {5}, .hunger = 2000, .boredom = 1500},
+    {.Name = "SalesmanAfterDirector", .levels = {5, 2}, .hunger = 4000, .boredom = 1500},
+    {.Name = "Level9FromAFileSetsNothing", .levels = {2, 9}, .hunger = 4000, .boredom = 3000},
+    {.Name = "Level0FromAFileSetsNothing", .levels = {0}, .hunger = 5000, .boredom = 3000},
+};
+using DayTickSpeeds = testing::TestWithParam<SpeedsCase>;
 
 // The day tick sets the clocks by the ladder; a rung that leaves an interval as is keeps whatever
 // it holds, so the way up decides the speeds.
-TEST(DayTick, SetsTheClockSpeedsByTheRungsOnTheWayUp)
+TEST_P(DayTickSpeeds, SetsTheClockSpeedsByTheRungsOnTheWayUp)
 {
-    struct Case {
-        const char* path;
-        std::vector<std::int32_t> levels; // a day tick at each
-        std::int32_t hunger;
-        std::int32_t boredom;
-    };
-    const Case cases[] = {
-        {.path = "start job", .levels = {1}, .hunger = 5000, .boredom = 3000},
-        {.path = "salesman", .levels = {2}, .hunger = 4000, .boredom = 3000},
-        {.path = "manager", .levels = {3}, .hunger = 3000, .boredom = 2000},
-        {.path = "straight to accountant keeps the start speeds",
-         .levels = {1, 4},
-         .hunger = 5000,
-         .boredom = 3000},
-        {.path = "accountant after manager keeps the manager's",
-         .levels = {3, 4},
-         .hunger = 3000,
-         .boredom = 2000},
-        {.path = "director", .levels = {5}, .hunger = 2000, .boredom = 1500},
-        {.path = "salesman after director", .levels = {5, 2}, .hunger = 4000, .boredom = 1500},
-        {.path = "level 9 from a file sets nothing",
-         .levels = {2, 9},
-         .hunger = 4000,
-         .boredom = 3000},
-        {.path = "level 0 from a file sets nothing",
-         .levels = {0},
-         .hunger = 5000,
-         .boredom = 3000},
-    };
-    for (const Case& c : cases) {
-        TGameHarness h;
-        for (const std::int32_t level : c.levels) {
-            TGameState s = h.Game.State();
-            s.JobLevel = level;
-            h.Game.Restore(s);
-            h.Game.DayTick();
-        }
-        EXPECT_EQ(h.HungerClock.Interval(), c.hunger) << c.path;
-        EXPECT_EQ(h.BoredomClock.Interval(), c.boredom) << c.path;
+    const SpeedsCase& c = GetParam();
+    TGameHarness h;
+    for (const std::int32_t level : c.levels) {
+        TGameState s = h.Game.State();
+        s.JobLevel = level;
+        h.Game.Restore(s);
+        h.Game.DayTick();
     }
+    EXPECT_EQ(h.HungerClock.Interval(), c.hunger);
+    EXPECT_EQ(h.BoredomClock.Interval(), c.boredom);
 }
+
+INSTANTIATE_TEST_SUITE_P(, DayTickSpeeds, testing::ValuesIn(Speeds), TRowName());
 
 // Neither a new game nor a loaded rung-1 game puts the intervals back: after a director's game the
 // clocks still run at 2000 and 1500.
@@ -160,57 +166,58 @@ TEST(DayTick, RestartsACountdownOnlyWhenTheIntervalChanges)
     EXPECT_EQ(h.Game.State().Satiety, 100 - 2 - 3);
 }
 
+struct VictoryCase {
+    const char* Name;
+    const char* condition;
+    void (*edit)(TGameState&); // applied before the tick; the tick then pays 50 (or 500)
+    bool wins;
+};
+const VictoryCase Victories[] = {
+    {"Money10000", "Деньги = 10 000", [](TGameState& s) { s.Money = 10000 - 50; }, true},
+    {"Money9999", "Деньги = 10 000", [](TGameState& s) { s.Money = 9999 - 50; }, false},
+    {"MoneyPast10000", "Деньги = 10 000", [](TGameState& s) { s.Money = 50000; }, true},
+    {"Knowledge100", "Знания = 100", [](TGameState& s) { s.Knowledge = 100; }, true},
+    {"Knowledge99", "Знания = 100", [](TGameState& s) { s.Knowledge = 99; }, false},
+    {"Knowledge101", "Знания = 100", [](TGameState& s) { s.Knowledge = 101; }, false},
+    {"Director", "Работа = Директор", [](TGameState& s) { s.JobLevel = 5; }, true},
+    {"Accountant", "Работа = Директор", [](TGameState& s) { s.JobLevel = 4; }, false},
+    {"EmptyConditionWithEverything", "",
+     [](TGameState& s) {
+         s.Money = 99999;
+         s.Knowledge = 100;
+         s.JobLevel = 5;
+     },
+     false},
+    {"MoneyInLowerCase", "деньги = 10 000", [](TGameState& s) { s.Money = 99999; }, false},
+    {"MoneyWithoutTheSpace", "Деньги = 10000", [](TGameState& s) { s.Money = 99999; }, false},
+    {"KnowledgeByMoneyAndDirector", "Знания = 100",
+     [](TGameState& s) {
+         s.Money = 99999;
+         s.JobLevel = 5;
+     },
+     false},
+};
+using DayTickVictory = testing::TestWithParam<VictoryCase>;
+
 // The three tests, each only for its own exact text: money of 10000 or more, knowledge of exactly
 // 100, the director's rung. Any other text, the empty one included, never wins.
-TEST(DayTick, WinsOnlyByTheChosenConditionsOwnTest)
+TEST_P(DayTickVictory, WinsOnlyByTheChosenConditionsOwnTest)
 {
-    struct Case {
-        const char* condition;
-        void (*edit)(TGameState&); // applied before the tick; the tick then pays 50 (or 500)
-        bool wins;
-    };
-    const Case cases[] = {
-        {"Деньги = 10 000", [](TGameState& s) { s.Money = 10000 - 50; }, true},
-        {"Деньги = 10 000", [](TGameState& s) { s.Money = 9999 - 50; }, false},
-        {"Деньги = 10 000", [](TGameState& s) { s.Money = 50000; }, true},
-        {"Знания = 100", [](TGameState& s) { s.Knowledge = 100; }, true},
-        {"Знания = 100", [](TGameState& s) { s.Knowledge = 99; }, false},
-        {"Знания = 100", [](TGameState& s) { s.Knowledge = 101; }, false},
-        {"Работа = Директор", [](TGameState& s) { s.JobLevel = 5; }, true},
-        {"Работа = Директор", [](TGameState& s) { s.JobLevel = 4; }, false},
-        {"",
-         [](TGameState& s) {
-             s.Money = 99999;
-             s.Knowledge = 100;
-             s.JobLevel = 5;
-         },
-         false},
-        {"деньги = 10 000", [](TGameState& s) { s.Money = 99999; }, false},
-        {"Деньги = 10000", [](TGameState& s) { s.Money = 99999; }, false},
-        {"Знания = 100",
-         [](TGameState& s) {
-             s.Money = 99999;
-             s.JobLevel = 5;
-         },
-         false},
-    };
-    for (const Case& c : cases) {
-        TGameHarness h;
-        TGameState s;
-        s.Satiety = 100;
-        c.edit(s);
-        s.VictoryCondition = c.condition;
-        h.Game.Restore(s);
-        h.StartWith(c.condition);
-        h.Game.DayTick();
-        const std::string label =
-            std::string(c.condition) + " " + std::to_string(h.Game.State().Money);
-        EXPECT_EQ(h.Ending.Closed, c.wins ? 1 : 0) << label;
-        EXPECT_EQ(h.Messages.Shown,
-                  c.wins ? std::vector<std::string>{"Победа!"} : std::vector<std::string>{})
-            << label;
-    }
+    const VictoryCase& c = GetParam();
+    TGameHarness h;
+    TGameState s;
+    s.Satiety = 100;
+    c.edit(s);
+    s.VictoryCondition = c.condition;
+    h.Game.Restore(s);
+    h.StartWith(c.condition);
+    h.Game.DayTick();
+    EXPECT_EQ(h.Ending.Closed, c.wins ? 1 : 0) << "money " << h.Game.State().Money;
+    EXPECT_EQ(h.Messages.Shown,
+              c.wins ? std::vector<std::string>{"Победа!"} : std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(, DayTickVictory, testing::ValuesIn(Victories), TRowName());
 
 // Knowledge that passes 100 between two day ticks can no longer win, then or later.
 TEST(DayTick, KnowledgePast100NeverWins)
@@ -263,75 +270,66 @@ TEST(DayTick, AVictoryStopsTheClocksBeforeItsMessage)
 }
 
 struct DeathCase {
-    const char* name;
+    const char* Name;
     void (TGame::*tick)();
     std::int32_t before; // satiety or joy
     bool dies;
     const char* message;
 };
 
+const DeathCase Deaths[] = {
+    {.Name = "HungerAt1",
+     .tick = &TGame::HungerTick,
+     .before = 1,
+     .dies = true,
+     .message = "Ваш персонаж умер от голода!!!"},
+    {.Name = "HungerAt0",
+     .tick = &TGame::HungerTick,
+     .before = 0,
+     .dies = true,
+     .message = "Ваш персонаж умер от голода!!!"},
+    {.Name = "HungerAt2", .tick = &TGame::HungerTick, .before = 2, .dies = false, .message = ""},
+    {.Name = "BoredomAt1",
+     .tick = &TGame::BoredomTick,
+     .before = 1,
+     .dies = true,
+     .message = "Ваш персонаж умер от скуки!!!"},
+    {.Name = "BoredomAt0",
+     .tick = &TGame::BoredomTick,
+     .before = 0,
+     .dies = true,
+     .message = "Ваш персонаж умер от скуки!!!"},
+    {.Name = "BoredomAt2", .tick = &TGame::BoredomTick, .before = 2, .dies = false, .message = ""},
+};
+using TicksDeath = testing::TestWithParam<DeathCase>;
+
 // The zero test comes after the decrement: a value of 1 dies at this tick, a value already at 0 (after
 // an event or a file) dies at the next tick of its clock, 2 lives on.
-TEST(Ticks, KillAtTheTickThatLeavesZero)
+TEST_P(TicksDeath, KillAtTheTickThatLeavesZero)
 {
-    const DeathCase cases[] = {
-        {.name = "hunger at 1",
-         .tick = &TGame::HungerTick,
-         .before = 1,
-         .dies = true,
-         .message = "Ваш персонаж умер от голода!!!"},
-        {.name = "hunger at 0",
-         .tick = &TGame::HungerTick,
-         .before = 0,
-         .dies = true,
-         .message = "Ваш персонаж умер от голода!!!"},
-        {.name = "hunger at 2",
-         .tick = &TGame::HungerTick,
-         .before = 2,
-         .dies = false,
-         .message = ""},
-        {.name = "boredom at 1",
-         .tick = &TGame::BoredomTick,
-         .before = 1,
-         .dies = true,
-         .message = "Ваш персонаж умер от скуки!!!"},
-        {.name = "boredom at 0",
-         .tick = &TGame::BoredomTick,
-         .before = 0,
-         .dies = true,
-         .message = "Ваш персонаж умер от скуки!!!"},
-        {.name = "boredom at 2",
-         .tick = &TGame::BoredomTick,
-         .before = 2,
-         .dies = false,
-         .message = ""},
-    };
-    for (const DeathCase& c : cases) {
-        TGameHarness h;
-        TGameState s;
-        if (c.tick == &TGame::HungerTick)
-            s.Satiety = c.before;
-        else
-            s.Joy = c.before;
-        h.Game.Restore(s);
-        h.StartWith("");
-        (h.Game.*c.tick)();
-        EXPECT_EQ(h.Ending.Closed, c.dies ? 1 : 0) << c.name;
-        if (c.dies) {
-            EXPECT_EQ(h.Messages.Shown, (std::vector<std::string>{c.message})) << c.name;
-            EXPECT_FALSE(h.DayClock.Enabled() || h.HungerClock.Enabled() ||
-                         h.BoredomClock.Enabled())
-                << c.name;
-            // The gauge shows 0 before the message comes up.
-            EXPECT_EQ(h.Log.at(h.Log.size() - 3),
-                      c.tick == &TGame::HungerTick ? "Satiety=0" : "Joy=0")
-                << c.name;
-            EXPECT_EQ(h.Log.back(), "CloseGame") << c.name;
-        } else {
-            EXPECT_TRUE(h.Messages.Shown.empty()) << c.name;
-        }
+    const DeathCase& c = GetParam();
+    TGameHarness h;
+    TGameState s;
+    if (c.tick == &TGame::HungerTick)
+        s.Satiety = c.before;
+    else
+        s.Joy = c.before;
+    h.Game.Restore(s);
+    h.StartWith("");
+    (h.Game.*c.tick)();
+    EXPECT_EQ(h.Ending.Closed, c.dies ? 1 : 0);
+    if (c.dies) {
+        EXPECT_EQ(h.Messages.Shown, (std::vector<std::string>{c.message}));
+        EXPECT_FALSE(h.DayClock.Enabled() || h.HungerClock.Enabled() || h.BoredomClock.Enabled());
+        // The gauge shows 0 before the message comes up.
+        EXPECT_EQ(h.Log.at(h.Log.size() - 3), c.tick == &TGame::HungerTick ? "Satiety=0" : "Joy=0");
+        EXPECT_EQ(h.Log.back(), "CloseGame");
+    } else {
+        EXPECT_TRUE(h.Messages.Shown.empty());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, TicksDeath, testing::ValuesIn(Deaths), TRowName());
 
 // Pause stops the three clocks and sets the mark; pressed again it clears the mark and runs them
 // again, each from a full interval.

@@ -1,5 +1,6 @@
 // The record of a game: the clamp of satiety and joy, saturating numbers and the reset to start.
 #include "GameHarness.h"
+#include "RowName.h"
 #include "game/JobLadder.h"
 
 #include <gtest/gtest.h>
@@ -14,21 +15,26 @@ using test::TGameHarness;
 constexpr std::int32_t Max32 = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t Min32 = std::numeric_limits<std::int32_t>::min();
 
+struct AssignmentCase {
+    std::int64_t assigned;
+    std::int32_t stored;
+};
+const AssignmentCase Assignments[] = {{95 + 10, 100}, {3 - 5, 0}, {4 - 1, 3}, {150, 100},  {-7, 0},
+                                      {0, 0},         {100, 100}, {Min32, 0}, {Max32, 100}};
+using GaugeValueAssignment = testing::TestWithParam<AssignmentCase>;
+
 // Satiety and joy store the final value of an assignment limited to 0..100.
-TEST(GaugeValue, ClampsTheFinalValueOfEveryAssignment)
+TEST_P(GaugeValueAssignment, ClampsTheFinalValueOfEveryAssignment)
 {
-    struct Case {
-        std::int64_t assigned;
-        std::int32_t stored;
-    };
-    for (const Case c :
-         {Case{95 + 10, 100}, Case{3 - 5, 0}, Case{4 - 1, 3}, Case{150, 100}, Case{-7, 0},
-          Case{0, 0}, Case{100, 100}, Case{Min32, 0}, Case{Max32, 100}}) {
-        TGaugeValue value = 50;
-        value = c.assigned;
-        EXPECT_EQ(static_cast<std::int32_t>(value), c.stored) << "assigned " << c.assigned;
-    }
+    TGaugeValue value = 50;
+    value = GetParam().assigned;
+    EXPECT_EQ(static_cast<std::int32_t>(value), GetParam().stored);
 }
+
+INSTANTIATE_TEST_SUITE_P(, GaugeValueAssignment, testing::ValuesIn(Assignments),
+                         [](const testing::TestParamInfo<AssignmentCase>& row) {
+                             return test::NumberName("Assigned", row.param.assigned);
+                         });
 
 // Money, knowledge and the day stop at the 32-bit bounds instead of wrapping.
 TEST(AddSaturated, StopsAtThe32BitBounds)

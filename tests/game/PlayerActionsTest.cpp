@@ -1,5 +1,6 @@
 // The ten offers: six purchases and four job offers, with their refusals.
 #include "GameHarness.h"
+#include "RowName.h"
 #include "game/JobLadder.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,12 @@ namespace brisvale {
 namespace {
 
 using test::OneDay;
+using test::PrintTo;
 using test::TGameHarness;
+using test::TRowName;
 
 struct PurchaseCase {
-    const char* name;
+    const char* Name;
     void (TGame::*buy)();
     std::int32_t price;
     // Start and expected values of the field the purchase changes, read by `field`.
@@ -38,44 +41,44 @@ std::int32_t HasPCOf(const TGameState& s)
 }
 
 const PurchaseCase Purchases[] = {
-    {.name = "food",
+    {.Name = "Food",
      .buy = &TGame::BuyFood,
      .price = 50,
      .before = 40,
      .after = 50,
      .field = SatietyOf},
-    {.name = "food clamped at 100",
+    {.Name = "FoodClampedAt100",
      .buy = &TGame::BuyFood,
      .price = 50,
      .before = 95,
      .after = 100,
      .field = SatietyOf},
-    {.name = "books",
+    {.Name = "Books",
      .buy = &TGame::BuyBooks,
      .price = 100,
      .before = 3,
      .after = 4,
      .field = KnowledgeOf},
-    {.name = "PC", .buy = &TGame::BuyPC, .price = 1500, .before = 0, .after = 1, .field = HasPCOf},
-    {.name = "cinema",
+    {.Name = "PC", .buy = &TGame::BuyPC, .price = 1500, .before = 0, .after = 1, .field = HasPCOf},
+    {.Name = "Cinema",
      .buy = &TGame::GoToCinema,
      .price = 100,
      .before = 20,
      .after = 50,
      .field = JoyOf},
-    {.name = "cinema at joy 100",
+    {.Name = "CinemaAtJoy100",
      .buy = &TGame::GoToCinema,
      .price = 100,
      .before = 100,
      .after = 100,
      .field = JoyOf},
-    {.name = "disco",
+    {.Name = "Disco",
      .buy = &TGame::GoToDisco,
      .price = 150,
      .before = 20,
      .after = 70,
      .field = JoyOf},
-    {.name = "resort",
+    {.Name = "Resort",
      .buy = &TGame::GoToResort,
      .price = 250,
      .before = 1,
@@ -96,20 +99,42 @@ TGameState WithMoneyAnd(const PurchaseCase& c, std::int32_t money)
     return s;
 }
 
+using Purchase = testing::TestWithParam<PurchaseCase>;
+
 // Money equal to the price is enough; the price is charged in full even when the effect is clamped
-// away; the money display and the changed value's display are current afterwards.
-TEST(Purchases, SucceedWithMoneyEqualToThePriceAndChargeInFull)
+// away.
+TEST_P(Purchase, SucceedsWithMoneyEqualToThePriceAndChargesInFull)
 {
-    for (const PurchaseCase& c : Purchases) {
-        TGameHarness h;
-        h.Game.Restore(WithMoneyAnd(c, c.price));
-        h.Log.clear();
-        (h.Game.*c.buy)();
-        EXPECT_EQ(h.Game.State().Money, 0) << c.name;
-        EXPECT_EQ(h.Display.Money, 0) << c.name;
-        EXPECT_EQ(c.field(h.Game.State()), c.after) << c.name;
-        EXPECT_TRUE(h.Messages.Shown.empty()) << c.name;
-    }
+    const PurchaseCase& c = GetParam();
+    TGameHarness h;
+    h.Game.Restore(WithMoneyAnd(c, c.price));
+    h.Log.clear();
+    (h.Game.*c.buy)();
+    EXPECT_EQ(h.Game.State().Money, 0);
+    EXPECT_EQ(h.Display.Money, 0);
+    EXPECT_EQ(c.field(h.Game.State()), c.after);
+    EXPECT_TRUE(h.Messages.Shown.empty());
+}
+
+// One unit of money short of the price: "Мало денег!" and nothing changes, nothing is redrawn.
+TEST_P(Purchase, IsRefusedBelowThePriceAndChangesNothing)
+{
+    const PurchaseCase& c = GetParam();
+    TGameHarness h;
+    h.Game.Restore(WithMoneyAnd(c, c.price - 1));
+    const TGameState before = h.Game.State();
+    h.Log.clear();
+    (h.Game.*c.buy)();
+    EXPECT_EQ(h.Log, (test::TLog{"Message: Мало денег!"}));
+    EXPECT_EQ(h.Game.State().Money, c.price - 1);
+    EXPECT_EQ(c.field(h.Game.State()), c.field(before));
+}
+
+INSTANTIATE_TEST_SUITE_P(, Purchase, testing::ValuesIn(Purchases), TRowName());
+
+// The money display and the changed value's display are current after each purchase.
+TEST(Purchases, ShowTheMoneyAndTheChangedValueAfterwards)
+{
     TGameHarness h;
     h.Game.BuyBooks();
     EXPECT_EQ(h.Display.Knowledge, 4);
@@ -118,21 +143,6 @@ TEST(Purchases, SucceedWithMoneyEqualToThePriceAndChargeInFull)
     h.Game.BuyFood();
     EXPECT_EQ(h.Display.Satiety, 20);
     EXPECT_EQ(h.Display.Money, 1000 - 100 - 150 - 50);
-}
-
-// One unit of money short of the price: "Мало денег!" and nothing changes, nothing is redrawn.
-TEST(Purchases, AreRefusedBelowThePriceAndChangeNothing)
-{
-    for (const PurchaseCase& c : Purchases) {
-        TGameHarness h;
-        h.Game.Restore(WithMoneyAnd(c, c.price - 1));
-        const TGameState before = h.Game.State();
-        h.Log.clear();
-        (h.Game.*c.buy)();
-        EXPECT_EQ(h.Log, (test::TLog{"Message: Мало денег!"})) << c.name;
-        EXPECT_EQ(h.Game.State().Money, c.price - 1) << c.name;
-        EXPECT_EQ(c.field(h.Game.State()), c.field(before)) << c.name;
-    }
 }
 
 // Buying the PC closes its offer; each later day tick adds 10 joy.
@@ -167,43 +177,48 @@ TEST(Purchases, WorkDuringThePause)
     EXPECT_EQ(h.Game.State().Money, 950);
 }
 
+using TakeJobOffer = testing::TestWithParam<std::int32_t>;
+
 // Each offer needs its knowledge; exactly that much is enough, one less is refused.
-TEST(TakeJob, NeedsTheRungsKnowledgeAndNoMore)
+TEST_P(TakeJobOffer, NeedsTheRungsKnowledgeAndNoMore)
 {
-    for (std::int32_t rung = FirstOfferRung; rung <= LastRung; ++rung) {
-        const TJobRung& job = *FindRung(rung);
-        SCOPED_TRACE(job.Title);
-        {
-            TGameHarness h;
-            TGameState s;
-            s.Knowledge = job.KnowledgeNeeded - 1;
-            h.Game.Restore(s);
-            h.Log.clear();
-            h.Game.TakeJob(rung);
-            EXPECT_EQ(h.Log, (test::TLog{"Message: Мало знаний!"}));
-            EXPECT_EQ(h.Game.State().JobLevel, 1);
-            EXPECT_TRUE(h.Game.State().OfferOpen(rung));
-        }
-        {
-            TGameHarness h;
-            TGameState s;
-            s.Knowledge = job.KnowledgeNeeded;
-            s.Money = 777;
-            h.Game.Restore(s);
-            h.Log.clear();
-            h.Game.TakeJob(rung);
-            EXPECT_TRUE(h.Messages.Shown.empty());
-            EXPECT_EQ(h.Game.State().JobLevel, rung);
-            EXPECT_EQ(h.Game.State().JobTitle, job.Title);
-            EXPECT_EQ(h.Display.JobTitle, job.Title);
-            EXPECT_FALSE(h.Game.State().OfferOpen(rung));
-            EXPECT_EQ(h.Log, (test::TLog{"JobTitle=" + std::string(job.Title),
-                                         "JobOffer" + std::to_string(rung) + "=off"}));
-            EXPECT_EQ(h.Game.State().Money, 777);
-            EXPECT_EQ(h.Game.State().Knowledge, job.KnowledgeNeeded);
-        }
+    const std::int32_t rung = GetParam();
+    const TJobRung& job = *FindRung(rung);
+    {
+        TGameHarness h;
+        TGameState s;
+        s.Knowledge = job.KnowledgeNeeded - 1;
+        h.Game.Restore(s);
+        h.Log.clear();
+        h.Game.TakeJob(rung);
+        EXPECT_EQ(h.Log, (test::TLog{"Message: Мало знаний!"}));
+        EXPECT_EQ(h.Game.State().JobLevel, 1);
+        EXPECT_TRUE(h.Game.State().OfferOpen(rung));
+    }
+    {
+        TGameHarness h;
+        TGameState s;
+        s.Knowledge = job.KnowledgeNeeded;
+        s.Money = 777;
+        h.Game.Restore(s);
+        h.Log.clear();
+        h.Game.TakeJob(rung);
+        EXPECT_TRUE(h.Messages.Shown.empty());
+        EXPECT_EQ(h.Game.State().JobLevel, rung);
+        EXPECT_EQ(h.Game.State().JobTitle, job.Title);
+        EXPECT_EQ(h.Display.JobTitle, job.Title);
+        EXPECT_FALSE(h.Game.State().OfferOpen(rung));
+        EXPECT_EQ(h.Log, (test::TLog{"JobTitle=" + std::string(job.Title),
+                                     "JobOffer" + std::to_string(rung) + "=off"}));
+        EXPECT_EQ(h.Game.State().Money, 777);
+        EXPECT_EQ(h.Game.State().Knowledge, job.KnowledgeNeeded);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, TakeJobOffer, testing::Range(FirstOfferRung, LastRung + 1),
+                         [](const testing::TestParamInfo<std::int32_t>& row) {
+                             return test::NumberName("Rung", row.param);
+                         });
 
 // An open offer can be taken after a higher job: the player then works, and is paid, at the lower
 // rung, and both offers stay closed.

@@ -1,6 +1,7 @@
 // The day's random event: the table at its boundaries, the order of draws and reseeds, and the
 // program's generator.
 #include "GameHarness.h"
+#include "RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,10 @@
 namespace brisvale {
 namespace {
 
+using test::PrintTo;
 using test::TGameHarness;
 using test::TLog;
+using test::TRowName;
 
 // Joy, satiety and money around a day's event; what a case does not name is 50, 50 and 1000.
 struct TValues {
@@ -21,7 +24,7 @@ struct TValues {
 };
 
 struct EventCase {
-    const char* name;
+    const char* Name;
     std::int32_t number;
     TValues before;          // at the tick, after the wage is paid
     std::int32_t stolen = 0; // the scripted theft draw
@@ -31,62 +34,62 @@ struct EventCase {
 };
 
 const EventCase Events[] = {
-    {.name = "hamster at joy 31",
+    {.Name = "HamsterAtJoy31",
      .number = 3,
      .before = {.joy = 31},
      .after = {.joy = 1},
      .message = "Умер ваш домашний хомяк :-( Радость -30",
      .shownBefore = "Joy=1"},
-    {.name = "football at joy 30",
+    {.Name = "FootballAtJoy30",
      .number = 3,
      .before = {.joy = 30},
      .after = {.joy = 25},
      .message = "Ваша любимая футбольная команда проиграла :-( Радость -5",
      .shownBefore = "Joy=25"},
-    {.name = "football at joy 3",
+    {.Name = "FootballAtJoy3",
      .number = 3,
      .before = {.joy = 3},
      .after = {.joy = 0},
      .message = "Ваша любимая футбольная команда проиграла :-( Радость -5",
      .shownBefore = "Joy=0"},
-    {.name = "theft",
+    {.Name = "Theft",
      .number = 6,
      .before = {},
      .stolen = 250,
      .after = {.money = 750},
      .message = "У вас украли кошелёк :-( 250",
      .shownBefore = "Money=750"},
-    {.name = "theft of 1",
+    {.Name = "TheftOf1",
      .number = 6,
      .before = {.money = 1},
      .after = {.money = 1},
      .message = "У вас украли кошелёк :-( 0",
      .shownBefore = "Money=1"},
-    {.name = "theft of 0",
+    {.Name = "TheftOf0",
      .number = 6,
      .before = {.money = 0},
      .after = {.money = 0},
      .message = "У вас украли кошелёк :-( 0",
      .shownBefore = "Money=0"},
-    {.name = "lottery",
+    {.Name = "Lottery",
      .number = 8,
      .before = {},
      .after = {.money = 1100},
      .message = "Вы выиграли в лотерею :-) +100$",
      .shownBefore = "Money=1100"},
-    {.name = "famine at satiety 6",
+    {.Name = "FamineAtSatiety6",
      .number = 10,
      .before = {.satiety = 6},
      .after = {.satiety = 1},
      .message = "В городе голод... :-( Голод -5",
      .shownBefore = "Satiety=1"},
-    {.name = "fridge at satiety 5",
+    {.Name = "FridgeAtSatiety5",
      .number = 10,
      .before = {.satiety = 5},
      .after = {.satiety = 4},
      .message = "Все продукты в холодильнике испортитлись :-( Голод -1",
      .shownBefore = "Satiety=4"},
-    {.name = "fridge at satiety 1",
+    {.Name = "FridgeAtSatiety1",
      .number = 10,
      .before = {.satiety = 1},
      .after = {.satiety = 0},
@@ -108,81 +111,116 @@ void RunDay(TGameHarness& h, const EventCase& c)
     h.Game.DayTick();
 }
 
+using RandomEvent = testing::TestWithParam<EventCase>;
+
 // Each event at the boundaries of its table, with its message shown after its display.
-TEST(RandomEvents, StrikeByTheTableAtItsBoundaries)
+TEST_P(RandomEvent, StrikesByTheTableAtItsBoundaries)
 {
-    for (const EventCase& c : Events) {
-        TGameHarness h;
-        RunDay(h, c);
-        EXPECT_EQ(h.Game.State().Joy, c.after.joy) << c.name;
-        EXPECT_EQ(h.Game.State().Satiety, c.after.satiety) << c.name;
-        EXPECT_EQ(h.Game.State().Money, c.after.money) << c.name;
-        EXPECT_EQ(h.Messages.Shown, (std::vector<std::string>{c.message})) << c.name;
-        EXPECT_EQ(h.Log.at(h.Log.size() - 2), c.shownBefore) << c.name;
-        EXPECT_EQ(h.Log.back(), "Message: " + std::string(c.message)) << c.name;
-        // No event kills by itself: the zero waits for the next tick of its own clock.
-        EXPECT_EQ(h.Ending.Closed, 0) << c.name;
-    }
+    const EventCase& c = GetParam();
+    TGameHarness h;
+    RunDay(h, c);
+    EXPECT_EQ(h.Game.State().Joy, c.after.joy);
+    EXPECT_EQ(h.Game.State().Satiety, c.after.satiety);
+    EXPECT_EQ(h.Game.State().Money, c.after.money);
+    EXPECT_EQ(h.Messages.Shown, (std::vector<std::string>{c.message}));
+    EXPECT_EQ(h.Log.at(h.Log.size() - 2), c.shownBefore);
+    EXPECT_EQ(h.Log.back(), "Message: " + std::string(c.message));
+    // No event kills by itself: the zero waits for the next tick of its own clock.
+    EXPECT_EQ(h.Ending.Closed, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(, RandomEvent, testing::ValuesIn(Events), TRowName());
+
+std::string NumberRow(const testing::TestParamInfo<std::int32_t>& row)
+{
+    return test::NumberName("Number", row.param);
+}
+
+using RandomEventNone = testing::TestWithParam<std::int32_t>;
 
 // Every other number brings nothing.
-TEST(RandomEvents, EveryOtherNumberDoesNothing)
+TEST_P(RandomEventNone, EveryOtherNumberDoesNothing)
 {
-    for (const std::int32_t number : {0, 1, 2, 4, 5, 7, 9, 11, 12, 13, 14}) {
-        TGameHarness h;
-        RunDay(h, {"none", number, 50, 50, 1000, 0, 0, 0, 0, "", ""});
-        EXPECT_TRUE(h.Messages.Shown.empty()) << number;
-        EXPECT_EQ(h.Game.State().Joy, 50) << number;
-        EXPECT_EQ(h.Game.State().Satiety, 50) << number;
-        EXPECT_EQ(h.Game.State().Money, 1000) << number;
-    }
+    const std::int32_t number = GetParam();
+    TGameHarness h;
+    RunDay(h, {"None", number, 50, 50, 1000, 0, 0, 0, 0, "", ""});
+    EXPECT_TRUE(h.Messages.Shown.empty());
+    EXPECT_EQ(h.Game.State().Joy, 50);
+    EXPECT_EQ(h.Game.State().Satiety, 50);
+    EXPECT_EQ(h.Game.State().Money, 1000);
 }
 
+INSTANTIATE_TEST_SUITE_P(, RandomEventNone, testing::Values(0, 1, 2, 4, 5, 7, 9, 11, 12, 13, 14),
+                         NumberRow);
+
+using RandomEventTheft = testing::TestWithParam<std::int32_t>;
+
 // A purse at 0 or in debt gives up nothing, whatever the generator would say.
-TEST(RandomEvents, ATheftFromAnEmptyOrIndebtedPurseStealsNothing)
+TEST_P(RandomEventTheft, ATheftFromAnEmptyOrIndebtedPurseStealsNothing)
 {
-    for (const std::int32_t money : {0, -50, std::numeric_limits<std::int32_t>::min()}) {
-        TGameHarness h;
-        RunDay(h, {"theft", 6, 50, 50, money, 7, 0, 0, 0, "", ""});
-        EXPECT_EQ(h.Game.State().Money, money);
-        EXPECT_EQ(h.Messages.Shown, (std::vector<std::string>{"У вас украли кошелёк :-( 0"}));
-    }
+    const std::int32_t money = GetParam();
+    TGameHarness h;
+    RunDay(h, {"Theft", 6, 50, 50, money, 7, 0, 0, 0, "", ""});
+    EXPECT_EQ(h.Game.State().Money, money);
+    EXPECT_EQ(h.Messages.Shown, (std::vector<std::string>{"У вас украли кошелёк :-( 0"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(, RandomEventTheft,
+                         testing::Values(0, -50, std::numeric_limits<std::int32_t>::min()),
+                         [](const testing::TestParamInfo<std::int32_t>& row) {
+                             return test::NumberName("Money", row.param);
+                         });
+
+struct DrawsCase {
+    std::int32_t number;
+    std::vector<std::string> calls;
+};
+const DrawsCase Draws[] = {
+    {0, {"Below(15)", "Reseed", "Reseed", "Reseed"}},
+    {3, {"Below(15)", "Reseed", "Reseed", "Reseed"}},
+    {6, {"Below(15)", "Reseed", "Reseed", "Reseed", "Below(1000)", "Reseed"}},
+    {10, {"Below(15)", "Reseed", "Reseed", "Reseed"}},
+};
+using RandomEventDraws = testing::TestWithParam<DrawsCase>;
 
 // The draws and reseeds of the step, in order: the number, then a reseed after each stage, and the
 // stolen amount right after a fresh seed.
-TEST(RandomEvents, DrawAndReseedInTheStepsOrder)
+TEST_P(RandomEventDraws, DrawAndReseedInTheStepsOrder)
 {
-    struct Case {
-        std::int32_t number;
-        std::vector<std::string> calls;
-    };
-    const Case cases[] = {
-        {0, {"Below(15)", "Reseed", "Reseed", "Reseed"}},
-        {3, {"Below(15)", "Reseed", "Reseed", "Reseed"}},
-        {6, {"Below(15)", "Reseed", "Reseed", "Reseed", "Below(1000)", "Reseed"}},
-        {10, {"Below(15)", "Reseed", "Reseed", "Reseed"}},
-    };
-    for (const Case& c : cases) {
-        TGameHarness h;
-        RunDay(h, {"order", c.number, 50, 50, 1000, 0, 0, 0, 0, "", ""});
-        EXPECT_EQ(h.Random.Calls, c.calls) << c.number;
+    TGameHarness h;
+    RunDay(h, {"Order", GetParam().number, 50, 50, 1000, 0, 0, 0, 0, "", ""});
+    EXPECT_EQ(h.Random.Calls, GetParam().calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RandomEventDraws, testing::ValuesIn(Draws),
+                         [](const testing::TestParamInfo<DrawsCase>& row) {
+                             return test::NumberName("Number", row.param.number);
+                         });
+
+using LinearRandomBelow = testing::TestWithParam<std::int32_t>;
+
+// The program's generator draws 0 first, whatever n is, and below n ever after.
+TEST_P(LinearRandomBelow, DrawsZeroFirstAndBelowNAfter)
+{
+    const std::int32_t n = GetParam();
+    TLinearRandom random([] { return 12345u; });
+    EXPECT_EQ(random.Below(n), 0);
+    for (int i = 0; i < 1000; ++i) {
+        const std::int32_t v = random.Below(n);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, n);
     }
 }
 
-// The program's generator draws 0 first, whatever n is, and below n ever after; n of 0 or less
-// gives 0.
-TEST(LinearRandom, DrawsZeroFirstAndBelowNAfter)
+INSTANTIATE_TEST_SUITE_P(, LinearRandomBelow,
+                         testing::Values(1, 2, 15, 1000, std::numeric_limits<std::int32_t>::max()),
+                         [](const testing::TestParamInfo<std::int32_t>& row) {
+                             return test::NumberName("N", row.param);
+                         });
+
+// n of 0 or less gives 0.
+TEST(LinearRandom, DrawsZeroBelowNOfZeroOrLess)
 {
-    for (const std::int32_t n : {1, 2, 15, 1000, std::numeric_limits<std::int32_t>::max()}) {
-        TLinearRandom random([] { return 12345u; });
-        EXPECT_EQ(random.Below(n), 0) << n;
-        for (int i = 0; i < 1000; ++i) {
-            const std::int32_t v = random.Below(n);
-            ASSERT_GE(v, 0);
-            ASSERT_LT(v, n);
-        }
-    }
     TLinearRandom random([] { return 0x9E3779B9u; });
     random.Reseed();
     EXPECT_EQ(random.Below(0), 0);

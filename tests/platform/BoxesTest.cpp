@@ -3,6 +3,7 @@
 #include "platform/Boxes.h"
 #include "ModalScript.h"
 #include "RecordingErrorBox.h"
+#include "RowName.h"
 #include "game/GameError.h"
 #include "platform/DefaultHandler.h"
 #include "platform/Shutdown.h"
@@ -23,64 +24,93 @@
 namespace brisvale::test {
 namespace {
 
+using test::PrintTo;
+
+struct FullStopCase {
+    const char* Name;
+    const char* message;
+    const char* shown;
+};
+const FullStopCase FullStops[] = {
+    {"AReason", "Cannot open file \"/tmp/a.gaz\". No such file or directory",
+     "Cannot open file \"/tmp/a.gaz\". No such file or directory."},
+    {"AQuote", "'x1' is not a valid integer value", "'x1' is not a valid integer value."},
+    {"ABracket", "List index out of bounds (8)", "List index out of bounds (8)"},
+    {"Cyrillic", "Ошибка", "Ошибка."},
+    {"AFullStop", "Done.", "Done."},
+    {"AnExclamationMark", "Wrong!", "Wrong!"},
+    {"ASlash", "path/", "path/."}, // '/' sorts right after '.'
+    {"ADash", "dash-", "dash-"},   // '-' sorts before it
+    {"Empty", "", ""},
+};
+using ErrorBoxFullStop = testing::TestWithParam<FullStopCase>;
+
 // A full stop is added exactly when the last character sorts after "." (by code point).
-TEST(ErrorBoxText, AddsAFullStopWhenTheLastCharacterSortsAfterTheDot)
+TEST_P(ErrorBoxFullStop, AddsAFullStopWhenTheLastCharacterSortsAfterTheDot)
 {
-    struct Case {
-        const char* message;
-        const char* shown;
-    };
-    for (const Case c : {
-             Case{"Cannot open file \"/tmp/a.gaz\". No such file or directory",
-                  "Cannot open file \"/tmp/a.gaz\". No such file or directory."},
-             Case{"'x1' is not a valid integer value", "'x1' is not a valid integer value."},
-             Case{"List index out of bounds (8)", "List index out of bounds (8)"},
-             Case{"Ошибка", "Ошибка."},
-             Case{"Done.", "Done."},
-             Case{"Wrong!", "Wrong!"},
-             Case{"path/", "path/."}, // '/' sorts right after '.'
-             Case{"dash-", "dash-"},  // '-' sorts before it
-             Case{"", ""},
-         }) {
-        EXPECT_EQ(ErrorBoxText(c.message).toStdString(), c.shown) << c.message;
-    }
+    EXPECT_EQ(ErrorBoxText(GetParam().message).toStdString(), GetParam().shown);
 }
 
-// Up to 400 characters a text is shown whole; a longer one keeps its first 280 and last 119
-// characters (never half a character) around a "…", and gets its full stop by its real end.
-TEST(ErrorBoxText, ShortensALongTextInTheMiddle)
+INSTANTIATE_TEST_SUITE_P(, ErrorBoxFullStop, testing::ValuesIn(FullStops), TRowName());
+
+// A long message and how the box shows it, built when its row runs (one is of 64 MiB).
+struct LongTextCase {
+    const char* Name;
+    std::pair<std::string, std::string> (*text)(); // the message and what is shown
+};
+const std::string NotInteger = "' is not a valid integer value";
+std::string Cyrillic() // a quote and 1000 times "я"
 {
-    const std::string notInteger = "' is not a valid integer value";
     std::string cyrillic = "'";
     for (int i = 0; i < 1000; ++i) {
         cyrillic += "я";
     }
-    struct Case {
-        std::string name;
-        std::string message;
-        std::string shown;
-    };
-    const std::vector<Case> cases{
-        {"400 characters", std::string(400, 'x'), std::string(400, 'x') + "."},
-        {"400 Cyrillic letters", std::string(cyrillic, 1, 800),
-         std::string(cyrillic, 1, 800) + "."},
-        {"401 characters", std::string(280, 'a') + "b" + std::string(120, 'c'),
-         std::string(280, 'a') + "…" + std::string(119, 'c') + "."},
-        {"a long Cyrillic line", cyrillic + notInteger,
-         std::string(cyrillic, 0, 1 + 279 * 2) + "…" + std::string(cyrillic, 1, (119 - 30) * 2) +
-             notInteger + "."},
-        {"64 MiB ending in a bracket", std::string(64 << 20, '7') + ")",
-         std::string(280, '7') + "…" + std::string(118, '7') + ")"},
-        {"ending in a character beyond 16 bits", std::string(500, 'x') + "😀",
-         std::string(280, 'x') + "…" + std::string(118, 'x') + "😀."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString shown = ErrorBoxText(c.message);
-        EXPECT_EQ(shown.toStdString(), c.shown);
-        EXPECT_FALSE(shown.contains(QChar::ReplacementCharacter));
-    }
+    return cyrillic;
 }
+const LongTextCase LongTexts[] = {
+    {"400Characters",
+     [] {
+         return std::pair{std::string(400, 'x'), std::string(400, 'x') + "."};
+     }},
+    {"400CyrillicLetters",
+     [] {
+         return std::pair{std::string(Cyrillic(), 1, 800), std::string(Cyrillic(), 1, 800) + "."};
+     }},
+    {"401Characters",
+     [] {
+         return std::pair{std::string(280, 'a') + "b" + std::string(120, 'c'),
+                          std::string(280, 'a') + "…" + std::string(119, 'c') + "."};
+     }},
+    {"ALongCyrillicLine",
+     [] {
+         return std::pair{Cyrillic() + NotInteger, std::string(Cyrillic(), 0, 1 + 279 * 2) + "…" +
+                                                       std::string(Cyrillic(), 1, (119 - 30) * 2) +
+                                                       NotInteger + "."};
+     }},
+    {"64MiBEndingInABracket",
+     [] {
+         return std::pair{std::string(64 << 20, '7') + ")",
+                          std::string(280, '7') + "…" + std::string(118, '7') + ")"};
+     }},
+    {"EndingInACharacterBeyond16Bits",
+     [] {
+         return std::pair{std::string(500, 'x') + "😀",
+                          std::string(280, 'x') + "…" + std::string(118, 'x') + "😀."};
+     }},
+};
+using ErrorBoxLongText = testing::TestWithParam<LongTextCase>;
+
+// Up to 400 characters a text is shown whole; a longer one keeps its first 280 and last 119
+// characters (never half a character) around a "…", and gets its full stop by its real end.
+TEST_P(ErrorBoxLongText, ShortensALongTextInTheMiddle)
+{
+    const auto [message, expected] = GetParam().text();
+    const QString shown = ErrorBoxText(message);
+    EXPECT_EQ(shown.toStdString(), expected);
+    EXPECT_FALSE(shown.contains(QChar::ReplacementCharacter));
+}
+
+INSTANTIATE_TEST_SUITE_P(, ErrorBoxLongText, testing::ValuesIn(LongTexts), TRowName());
 
 // The guard shows the text of any exception a handler raises, the game's own or another, and
 // returns normally to its caller.
@@ -117,72 +147,92 @@ TEST(DefaultHandler, RunsNothingAndShowsNothingOnceTheProgramIsEnding)
     EXPECT_TRUE(box.Shown.empty());
 }
 
+struct BoxCase {
+    const char* Name;
+    bool error;
+    QMessageBox::Icon icon;
+};
+const BoxCase Boxes[] = {{"MessageBox", false, QMessageBox::NoIcon},
+                         {"ErrorBox", true, QMessageBox::Critical}};
+using BoxLook = testing::TestWithParam<BoxCase>;
+
 // The message box: caption "Brisvale", the text as plain text, one OK button and no icon; the error
 // box the same with an error icon.
-TEST(Boxes, ShowTheTextInPlainTextUnderTheTitleWithOneOKButton)
+TEST_P(BoxLook, ShowsTheTextInPlainTextUnderTheTitleWithOneOKButton)
 {
-    struct Case {
-        bool error;
-        QMessageBox::Icon icon;
-    };
-    for (const Case c : {Case{false, QMessageBox::NoIcon}, Case{true, QMessageBox::Critical}}) {
-        TShutdown shutdown;
-        TModalMessageBox messages(shutdown);
-        TErrorBox errors;
-        TModalScript script;
-        script.Then([&](QWidget* window) {
-            auto* box = qobject_cast<QMessageBox*>(window);
-            ASSERT_NE(box, nullptr);
-            EXPECT_EQ(box->windowTitle(), "Brisvale");
-            EXPECT_EQ(box->text(), "<b>Дворник</b> & Co");
-            EXPECT_EQ(box->textFormat(), Qt::PlainText);
-            EXPECT_EQ(box->icon(), c.icon);
-            EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
-            const auto buttons = box->buttons();
-            ASSERT_EQ(buttons.size(), 1);
-            EXPECT_EQ(buttons.front()->text(), "OK");
-            EXPECT_TRUE(buttons.front()->icon().isNull());
-            ClickButton(box, "OK");
-        });
-        if (c.error) {
-            errors.ShowError("<b>Дворник</b> & Co");
-        } else {
-            messages.ShowMessage("<b>Дворник</b> & Co");
-        }
-        EXPECT_TRUE(script.Done());
+    const BoxCase& c = GetParam();
+    TShutdown shutdown;
+    TModalMessageBox messages(shutdown);
+    TErrorBox errors;
+    TModalScript script;
+    script.Then([&](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), "Brisvale");
+        EXPECT_EQ(box->text(), "<b>Дворник</b> & Co");
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        EXPECT_EQ(box->icon(), c.icon);
+        EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+        const auto buttons = box->buttons();
+        ASSERT_EQ(buttons.size(), 1);
+        EXPECT_EQ(buttons.front()->text(), "OK");
+        EXPECT_TRUE(buttons.front()->icon().isNull());
+        ClickButton(box, "OK");
+    });
+    if (c.error) {
+        errors.ShowError("<b>Дворник</b> & Co");
+    } else {
+        messages.ShowMessage("<b>Дворник</b> & Co");
     }
+    EXPECT_TRUE(script.Done());
 }
 
+INSTANTIATE_TEST_SUITE_P(, BoxLook, testing::ValuesIn(Boxes), TRowName());
+
+struct FittingCase {
+    const char* Name;
+    std::string message;
+};
+const FittingCase Fitting[] = {
+    {"UnbrokenPath",
+     [] {
+         std::string path = "/"; // built up in steps: GCC 12 warns wrongly about "/" + a temporary
+         path.append(2000, 'd');
+         path += "/game.gaz";
+         return "Cannot open file \"" + path + "\". No such file or directory";
+     }()},
+    {"Words",
+     [] {
+         std::string words;
+         for (int i = 0; i < 400; ++i) {
+             words += "слово ";
+         }
+         return "'" + words + "' is not a valid integer value";
+     }()},
+};
+using ErrorBoxFit = testing::TestWithParam<FittingCase>;
+
 // The error box of the longest text it shows, unbroken or in words, fits on the screen with its OK.
-TEST(Boxes, TheErrorBoxOfALongTextFitsOnTheScreen)
+TEST_P(ErrorBoxFit, TheErrorBoxOfALongTextFitsOnTheScreen)
 {
-    std::string path = "/"; // built up in steps: GCC 12 warns wrongly about "/" + a temporary
-    path.append(2000, 'd');
-    path += "/game.gaz";
-    std::string words;
-    for (int i = 0; i < 400; ++i) {
-        words += "слово ";
-    }
-    for (const std::string& message :
-         {"Cannot open file \"" + path + "\". No such file or directory",
-          "'" + words + "' is not a valid integer value"}) {
-        TErrorBox errors;
-        TModalScript script;
-        script.Then([&](QWidget* window) {
-            const QRect screen = window->screen()->availableGeometry();
-            EXPECT_TRUE(screen.contains(window->frameGeometry()))
-                << window->frameGeometry().width() << " x " << window->frameGeometry().height();
-            auto* box = qobject_cast<QMessageBox*>(window);
-            ASSERT_NE(box, nullptr);
-            QAbstractButton* ok = box->buttons().front();
-            EXPECT_TRUE(screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
-            EXPECT_TRUE(box->text().contains(QChar(0x2026)));
-            ClickButton(box, "OK");
-        });
-        errors.ShowError(ErrorBoxText(message));
-        EXPECT_TRUE(script.Done());
-    }
+    TErrorBox errors;
+    TModalScript script;
+    script.Then([&](QWidget* window) {
+        const QRect screen = window->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(window->frameGeometry()))
+            << window->frameGeometry().width() << " x " << window->frameGeometry().height();
+        auto* box = qobject_cast<QMessageBox*>(window);
+        ASSERT_NE(box, nullptr);
+        QAbstractButton* ok = box->buttons().front();
+        EXPECT_TRUE(screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+        EXPECT_TRUE(box->text().contains(QChar(0x2026)));
+        ClickButton(box, "OK");
+    });
+    errors.ShowError(ErrorBoxText(GetParam().message));
+    EXPECT_TRUE(script.Done());
 }
+
+INSTANTIATE_TEST_SUITE_P(, ErrorBoxFit, testing::ValuesIn(Fitting), TRowName());
 
 // While a message box is open the clocks keep ticking, and the end of the program closes every box
 // still open, however many are stacked, after which none opens any more.

@@ -1,6 +1,7 @@
 // The open and save dialogs of the saved games, driven as a player would: a name typed and Enter.
 #include "platform/FileDialog.h"
 #include "ModalScript.h"
+#include "RowName.h"
 #include "platform/Shutdown.h"
 
 #include <QAbstractItemView>
@@ -19,6 +20,7 @@ namespace brisvale::test {
 namespace {
 
 using EPurpose = TFileDialog::EPurpose;
+using test::PrintTo;
 
 QLineEdit* FileNameEdit(QWidget* dialog)
 {
@@ -39,26 +41,33 @@ struct FileDialogTest : ::testing::Test {
     TModalScript Script;
 };
 
+struct PurposeCase {
+    const char* Name;
+    EPurpose purpose;
+};
+const PurposeCase Purposes[] = {{"Open", EPurpose::Open}, {"Save", EPurpose::Save}};
+struct FileDialogOfEachPurpose : FileDialogTest, testing::WithParamInterface<PurposeCase> {};
+
 // Both dialogs show the one filter, "Файлы сохранений" for *.gaz, and can be resized.
-TEST_F(FileDialogTest, BothShowTheSavedGamesFilterAndCanBeResized)
+TEST_P(FileDialogOfEachPurpose, ShowsTheSavedGamesFilterAndCanBeResized)
 {
-    for (const EPurpose purpose : {EPurpose::Open, EPurpose::Save}) {
-        TFileDialog dialog = Dialog(purpose);
-        Script.Then([](QWidget* window) {
-            auto* fileDialog = qobject_cast<QFileDialog*>(window);
-            ASSERT_NE(fileDialog, nullptr);
-            EXPECT_EQ(fileDialog->nameFilters(), QStringList{"Файлы сохранений (*.gaz)"});
-            auto* types = fileDialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-            ASSERT_NE(types, nullptr);
-            EXPECT_EQ(types->count(), 1);
-            EXPECT_EQ(types->currentText(), "Файлы сохранений");
-            EXPECT_TRUE(fileDialog->isSizeGripEnabled());
-            EXPECT_LT(fileDialog->minimumWidth(), fileDialog->maximumWidth());
-            QTest::keyClick(window, Qt::Key_Escape);
-        });
-        EXPECT_EQ(dialog.Execute(), std::nullopt);
-    }
+    TFileDialog dialog = Dialog(GetParam().purpose);
+    Script.Then([](QWidget* window) {
+        auto* fileDialog = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(fileDialog, nullptr);
+        EXPECT_EQ(fileDialog->nameFilters(), QStringList{"Файлы сохранений (*.gaz)"});
+        auto* types = fileDialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        EXPECT_EQ(types->count(), 1);
+        EXPECT_EQ(types->currentText(), "Файлы сохранений");
+        EXPECT_TRUE(fileDialog->isSizeGripEnabled());
+        EXPECT_LT(fileDialog->minimumWidth(), fileDialog->maximumWidth());
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialog.Execute(), std::nullopt);
 }
+
+INSTANTIATE_TEST_SUITE_P(, FileDialogOfEachPurpose, testing::ValuesIn(Purposes), TRowName());
 
 // The save dialog adds .gaz to a name typed without an extension, keeps one typed with it, and
 // replaces an existing file without asking (a question would be an unexpected window here).

@@ -1,5 +1,6 @@
 // The gauge: a 0..100 bar with its value as a percentage, a blue bar on a white ground.
 #include "platform/Gauge.h"
+#include "RowName.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -10,23 +11,30 @@
 namespace brisvale {
 namespace {
 
+struct ProgressCase {
+    int set;
+    int held;
+    const char* text;
+};
+const ProgressCase Progress[] = {
+    {10, 10, "10%"}, {0, 0, "0%"}, {100, 100, "100%"}, {150, 100, "100%"}, {-7, 0, "0%"},
+};
+using GaugeProgress = testing::TestWithParam<ProgressCase>;
+
 // The value is clamped to 0..100 and shown as "N%".
-TEST(Gauge, ClampsItsValueAndShowsItAsAPercentage)
+TEST_P(GaugeProgress, ClampsItsValueAndShowsItAsAPercentage)
 {
-    struct Case {
-        int set;
-        int held;
-        const char* text;
-    };
-    for (const Case c : {Case{10, 10, "10%"}, Case{0, 0, "0%"}, Case{100, 100, "100%"},
-                         Case{150, 100, "100%"}, Case{-7, 0, "0%"}}) {
-        TGauge gauge;
-        gauge.SetProgress(50);
-        gauge.SetProgress(c.set);
-        EXPECT_EQ(gauge.value(), c.held) << c.set;
-        EXPECT_EQ(gauge.text().toStdString(), c.text) << c.set;
-    }
+    TGauge gauge;
+    gauge.SetProgress(50);
+    gauge.SetProgress(GetParam().set);
+    EXPECT_EQ(gauge.value(), GetParam().held);
+    EXPECT_EQ(gauge.text().toStdString(), GetParam().text);
 }
+
+INSTANTIATE_TEST_SUITE_P(, GaugeProgress, testing::ValuesIn(Progress),
+                         [](const testing::TestParamInfo<ProgressCase>& row) {
+                             return test::NumberName("Set", row.param.set);
+                         });
 
 // A single black border; inside it the bar is blue up to the value and white after it.
 TEST(Gauge, PaintsABlueBarOnAWhiteGroundInsideABlackBorder)

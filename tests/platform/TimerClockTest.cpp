@@ -1,6 +1,7 @@
 // The QTimer clock keeps the clock rules in real time, and never ticks when it should not.
 #include "platform/TimerClock.h"
 #include "ClockContract.h"
+#include "RowName.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,11 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 
 namespace brisvale::test {
 namespace {
+
+using test::PrintTo;
 
 // Lets real time pass in a nested loop, as a modal box does. A clock's tick is posted when its
 // timer fires; when the loop gets the processor late, its own timer may fire in the same pass as a
@@ -78,57 +80,70 @@ TEST(TimerClock, UsesAPreciseTimer)
     EXPECT_EQ(timers.front()->timerType(), Qt::PreciseTimer);
 }
 
+struct StopCase {
+    const char* Name;
+    void (*stop)(IClock&);
+};
+const StopCase Stops[] = {
+    {"Stopped", [](IClock& clock) { clock.SetEnabled(false); }},
+    {"Restarted", [](IClock& clock) { clock.SetInterval(1000); }},
+};
+using TimerClockStop = testing::TestWithParam<StopCase>;
+
 // A tick that is already on its way when its clock stops or restarts is dropped: a death stops the
 // clocks, and no tick of theirs may come after it.
-TEST(TimerClock, DropsATickThatArrivesAfterItStoppedOrRestarted)
+TEST_P(TimerClockStop, DropsATickThatArrivesAfterItStoppedOrRestarted)
 {
-    const std::function<void(IClock&)> stops[] = {
-        [](IClock& clock) { clock.SetEnabled(false); },
-        [](IClock& clock) { clock.SetInterval(1000); },
-    };
-    for (const auto& stop : stops) {
-        TTimerClock first;
-        TTimerClock second;
-        int firstTicks = 0;
-        int secondTicks = 0;
-        first.SetInterval(20);
-        second.SetInterval(20);
-        first.SetOnTick([&] {
-            ++firstTicks;
-            stop(second);
-        });
-        second.SetOnTick([&] { ++secondTicks; });
-        first.SetEnabled(true);
-        second.SetEnabled(true);
-        // Both fall due while the loop is busy, so both timers post their tick in one pass, the
-        // first clock's first; its tick then stops the second while the second's is still queued.
-        QThread::msleep(40);
-        WaitReal(60);
-        EXPECT_GE(firstTicks, 1);
-        EXPECT_EQ(secondTicks, 0);
-    }
+    const auto stop = GetParam().stop;
+    TTimerClock first;
+    TTimerClock second;
+    int firstTicks = 0;
+    int secondTicks = 0;
+    first.SetInterval(20);
+    second.SetInterval(20);
+    first.SetOnTick([&] {
+        ++firstTicks;
+        stop(second);
+    });
+    second.SetOnTick([&] { ++secondTicks; });
+    first.SetEnabled(true);
+    second.SetEnabled(true);
+    // Both fall due while the loop is busy, so both timers post their tick in one pass, the
+    // first clock's first; its tick then stops the second while the second's is still queued.
+    QThread::msleep(40);
+    WaitReal(60);
+    EXPECT_GE(firstTicks, 1);
+    EXPECT_EQ(secondTicks, 0);
 }
 
+INSTANTIATE_TEST_SUITE_P(, TimerClockStop, testing::ValuesIn(Stops), TRowName());
+
+using TimerClockInterval = testing::TestWithParam<std::int32_t>;
+
 // A clock whose interval is 0 or less never ticks (a QTimer of 0 would fire at every loop pass).
-TEST(TimerClock, NeverTicksWithAnIntervalOfZeroOrLess)
+TEST_P(TimerClockInterval, NeverTicksWithAnIntervalOfZeroOrLess)
 {
-    for (const std::int32_t interval : {0, -5}) {
-        TTimerClock clock;
-        int ticks = 0;
-        clock.SetOnTick([&] { ++ticks; });
-        clock.SetInterval(interval);
-        clock.SetEnabled(true);
-        WaitReal(30);
-        EXPECT_EQ(ticks, 0) << interval;
-        // Then it ticks as soon as it has an interval: a late timer on a busy machine only delays
-        // these ticks, a clock that stays stopped never gets them.
-        clock.SetInterval(10);
-        for (int waited = 0; ticks < 2 && waited < 5000; waited += 10) {
-            WaitReal(10);
-        }
-        EXPECT_GE(ticks, 2) << interval;
+    const std::int32_t interval = GetParam();
+    TTimerClock clock;
+    int ticks = 0;
+    clock.SetOnTick([&] { ++ticks; });
+    clock.SetInterval(interval);
+    clock.SetEnabled(true);
+    WaitReal(30);
+    EXPECT_EQ(ticks, 0);
+    // Then it ticks as soon as it has an interval: a late timer on a busy machine only delays
+    // these ticks, a clock that stays stopped never gets them.
+    clock.SetInterval(10);
+    for (int waited = 0; ticks < 2 && waited < 5000; waited += 10) {
+        WaitReal(10);
     }
+    EXPECT_GE(ticks, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(, TimerClockInterval, testing::Values(0, -5),
+                         [](const testing::TestParamInfo<std::int32_t>& row) {
+                             return NumberName("Interval", row.param);
+                         });
 
 } // namespace
 } // namespace brisvale::test

@@ -1,6 +1,7 @@
 // The Windows-1251 code page: checked against the system's own converter (glibc's iconv, or
 // Windows' own), byte by byte.
 #include "savegame/Cp1251.h"
+#include "RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 
 namespace brisvale {
 namespace {
+
+using test::PrintTo;
 
 #ifdef _WIN32
 // Windows' own code page 1251, one byte to UTF-8, or nothing when it knows no character for it.
@@ -99,24 +102,35 @@ TEST(Cp1251, EveryByteRoundTrips)
     EXPECT_EQ(EncodeCp1251(DecodeCp1251(all)), all);
 }
 
+struct EncodeCase {
+    const char* Name;
+    std::string utf8;
+    std::string bytes;
+};
+const EncodeCase Encodings[] = {
+    {"CyrillicWord", "Дворник", "\xc4\xe2\xee\xf0\xed\xe8\xea"},
+    {"NumeroAndGuillemets", "№ «ё»", "\xb9 \xab\xb8\xbb"},
+    {"Japanese", "日本", "??"},
+    {"CheckMark", "a✓b", "a?b"},
+    {"Emoji", "\xf0\x9f\x98\x80", "?"},
+    {"ByteFF", "\xff", "?"},
+    {"LeadByteAtTheEnd", "\xd0", "?"},
+    {"LeadByteBeforeA",
+     "\xd0"
+     "a",
+     "?a"},
+    {"OverlongSlash", "\xc0\xaf", "??"},
+    {"Surrogate", "\xed\xa0\x80", "???"},
+};
+using Cp1251Encoding = testing::TestWithParam<EncodeCase>;
+
 // A character the code page lacks, and anything that is not UTF-8, is written as "?" one for one.
-TEST(Cp1251, WritesAQuestionMarkForWhatItCannotHold)
+TEST_P(Cp1251Encoding, WritesAQuestionMarkForWhatItCannotHold)
 {
-    struct Case {
-        std::string utf8;
-        std::string bytes;
-    };
-    for (const Case& c :
-         {Case{"Дворник", "\xc4\xe2\xee\xf0\xed\xe8\xea"}, Case{"№ «ё»", "\xb9 \xab\xb8\xbb"},
-          Case{"日本", "??"}, Case{"a✓b", "a?b"}, Case{"\xf0\x9f\x98\x80", "?"}, Case{"\xff", "?"},
-          Case{"\xd0", "?"},
-          Case{"\xd0"
-               "a",
-               "?a"},
-          Case{"\xc0\xaf", "??"}, Case{"\xed\xa0\x80", "???"}}) {
-        EXPECT_EQ(EncodeCp1251(c.utf8), c.bytes) << c.utf8;
-    }
+    EXPECT_EQ(EncodeCp1251(GetParam().utf8), GetParam().bytes);
 }
+
+INSTANTIATE_TEST_SUITE_P(, Cp1251Encoding, testing::ValuesIn(Encodings), test::TRowName());
 
 } // namespace
 } // namespace brisvale

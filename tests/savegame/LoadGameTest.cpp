@@ -1,5 +1,6 @@
 // The Load command: what a file puts into the game, and what a bad file or a cancel leaves alone.
 #include "GameHarness.h"
+#include "RowName.h"
 #include "SaveTestSupport.h"
 #include "game/Messages.h"
 #include "savegame/Cp1251.h"
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <tuple>
 #include <vector>
 
 #ifdef _WIN32
@@ -34,9 +36,11 @@ using test::DataFile;
 using test::ErrorOf;
 using test::ExampleGame;
 using test::OneDay;
+using test::PrintTo;
 using test::SavedFields;
 using test::ShownPath;
 using test::SystemReason;
+using test::TRowName;
 
 // A file of the given lines (UTF-8, written in Windows-1251), each ended by CR LF.
 std::string FileOf(const std::vector<std::string>& lines)
@@ -98,124 +102,172 @@ protected:
     test::TScriptedChooser Chooser;
 };
 
+struct ExampleCase {
+    const char* Name;
+    const char* file;
+};
+const ExampleCase Examples[] = {
+    {"CrLf", "example.gaz"},
+    {"Lf", "lf-line-ends.gaz"},
+    {"NoFinalLineEnd", "no-final-line-end.gaz"},
+};
+class LoadExampleTest : public LoadGameTest, public testing::WithParamInterface<ExampleCase> {};
+
 // The program's own file loads every field and shows it, and so do one with LF line ends and one
 // without a line end after the ninth line.
-TEST_F(LoadGameTest, TheExampleLoadsWithAnyLineEnds)
+TEST_P(LoadExampleTest, TheExampleLoadsWithAnyLineEnds)
 {
-    for (const char* name : {"example.gaz", "lf-line-ends.gaz", "no-final-line-end.gaz"}) {
-        SCOPED_TRACE(name);
-        LoadFrom(DataFile(name));
-        EXPECT_EQ(SavedFields(H.Game.State()), SavedFields(ExampleGame()));
-        EXPECT_EQ(H.Display.Day, 12);
-        EXPECT_EQ(H.Display.Satiety, 35);
-        EXPECT_EQ(H.Display.Money, 640);
-        EXPECT_EQ(H.Display.Knowledge, 27);
-        EXPECT_EQ(H.Display.JobTitle, "Продавец(100$ в день)");
-        EXPECT_EQ(H.Display.Joy, 61);
-        EXPECT_EQ(H.Display.VictoryCondition, "Деньги = 10 000");
-        EXPECT_FALSE(H.Display.PCOfferOpen);
-        H.Game.Restore(TGameState{});
-    }
+    LoadFrom(DataFile(GetParam().file));
+    EXPECT_EQ(SavedFields(H.Game.State()), SavedFields(ExampleGame()));
+    EXPECT_EQ(H.Display.Day, 12);
+    EXPECT_EQ(H.Display.Satiety, 35);
+    EXPECT_EQ(H.Display.Money, 640);
+    EXPECT_EQ(H.Display.Knowledge, 27);
+    EXPECT_EQ(H.Display.JobTitle, "Продавец(100$ в день)");
+    EXPECT_EQ(H.Display.Joy, 61);
+    EXPECT_EQ(H.Display.VictoryCondition, "Деньги = 10 000");
+    EXPECT_FALSE(H.Display.PCOfferOpen);
 }
+
+INSTANTIATE_TEST_SUITE_P(, LoadExampleTest, testing::ValuesIn(Examples), TRowName());
+
+// The example's lines with one of them replaced, as a file.
+std::string ExampleWith(std::size_t index, std::string text)
+{
+    std::vector<std::string> lines = ExampleLines();
+    lines.at(index) = std::move(text);
+    return FileOf(lines);
+}
+
+struct BadFileCase {
+    std::string Name;
+    std::string bytes = {};
+    std::string message;
+    const char* file = nullptr; // the bytes are those of this file under data/
+    // The whole file is refused before any line is applied, wherever the long line is: the message
+    // is "Cannot open file" with the path and `message` as the reason.
+    bool refused = false;
+};
+const std::vector<BadFileCase> BadFiles{
+    {.Name = "EmptyFile", .bytes = "", .message = "List index out of bounds (0)"},
+    {.Name = "EightLines", .message = "List index out of bounds (8)", .file = "eight-lines.gaz"},
+    {.Name = "NulInLine8",
+     .message = "List index out of bounds (8)",
+     .file = "nul-in-condition.gaz"},
+    {.Name = "OneLine", .bytes = "12\r\n", .message = "List index out of bounds (1)"},
+    {.Name = "Line4NotANumber",
+     .bytes = ExampleWith(3, "abc"),
+     .message = "'abc' is not a valid integer value"},
+    {.Name = "Line2BadInAShortFile",
+     .bytes = FileOf({"12", "x", "640"}),
+     .message = "'x' is not a valid integer value"},
+    {.Name = "EmptyNumberLine",
+     .bytes = ExampleWith(0, ""),
+     .message = "'' is not a valid integer value"},
+    {.Name = "BlanksKeptInTheMessage",
+     .bytes = ExampleWith(2, " 640 "),
+     .message = "' 640 ' is not a valid integer value"},
+    {.Name = "CyrillicInTheMessage",
+     .bytes = ExampleWith(4, "два"),
+     .message = "'два' is not a valid integer value"},
+    {.Name = "JoyBeyond32Bits",
+     .bytes = ExampleWith(6, "2147483648"),
+     .message = "'2147483648' is not a valid integer value"},
+    {.Name = "ANumberLineAsLongAsALineMayBe",
+     .bytes = ExampleWith(2, std::string(MaxSavedLineBytes, '9')),
+     .message = "'" + std::string(MaxSavedLineBytes, '9') + "' is not a valid integer value"},
+    {.Name = "ATitleAByteTooLong",
+     .message = LineTooLong,
+     .file = "title-too-long.gaz",
+     .refused = true},
+    {.Name = "AMegabyteLineOfDigits",
+     .bytes = std::string(1 << 20, '7'),
+     .message = LineTooLong,
+     .refused = true},
+    {.Name = "ALongTenthLineIsNeverRead",
+     .bytes = ExampleWith(2, "x") + std::string(1 << 20, '7'),
+     .message = "'x' is not a valid integer value"},
+};
+class LoadBadFileTest : public LoadGameTest, public testing::WithParamInterface<BadFileCase> {};
 
 // A load is all or nothing: a file that is short or has a bad number line raises the message of
 // its first failing line, and the game is exactly as it was.
-TEST_F(LoadGameTest, ABadFileRaisesItsFirstFailureAndChangesNothing)
+TEST_P(LoadBadFileTest, ABadFileRaisesItsFirstFailureAndChangesNothing)
 {
-    auto with = [](std::size_t index, std::string text) {
-        std::vector<std::string> lines = ExampleLines();
-        lines.at(index) = std::move(text);
-        return FileOf(lines);
-    };
-    // The whole file is refused before any line is applied, wherever the long line is.
-    const std::string tooLong =
-        "Cannot open file \"" + ShownPath(Folder / "game.gaz") + "\". " + LineTooLong;
-    struct Case {
-        std::string name;
-        std::string bytes;
-        std::string message;
-    };
-    const std::vector<Case> cases{
-        {"empty file", "", "List index out of bounds (0)"},
-        {"eight lines", test::ReadBytes(DataFile("eight-lines.gaz")),
-         "List index out of bounds (8)"},
-        {"NUL in line 8", test::ReadBytes(DataFile("nul-in-condition.gaz")),
-         "List index out of bounds (8)"},
-        {"one line", "12\r\n", "List index out of bounds (1)"},
-        {"line 4 not a number", with(3, "abc"), "'abc' is not a valid integer value"},
-        {"line 2 bad in a short file", FileOf({"12", "x", "640"}),
-         "'x' is not a valid integer value"},
-        {"empty number line", with(0, ""), "'' is not a valid integer value"},
-        {"blanks kept in the message", with(2, " 640 "), "' 640 ' is not a valid integer value"},
-        {"Cyrillic in the message", with(4, "два"), "'два' is not a valid integer value"},
-        {"joy beyond 32 bits", with(6, "2147483648"), "'2147483648' is not a valid integer value"},
-        {"a number line as long as a line may be", with(2, std::string(MaxSavedLineBytes, '9')),
-         "'" + std::string(MaxSavedLineBytes, '9') + "' is not a valid integer value"},
-        {"a title a byte too long", test::ReadBytes(DataFile("title-too-long.gaz")), tooLong},
-        {"a megabyte line of digits", std::string(1 << 20, '7'), tooLong},
-        {"a long tenth line is never read", with(2, "x") + std::string(1 << 20, '7'),
-         "'x' is not a valid integer value"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const TGameState before = H.Game.State();
-        EXPECT_EQ(test::ComparableError(ErrorOf([&] { Load(c.bytes); })), c.message);
-        ExpectUnchanged(before);
-    }
+    const BadFileCase& c = GetParam();
+    const std::string bytes = c.file ? test::ReadBytes(DataFile(c.file)) : c.bytes;
+    const std::string message =
+        c.refused ? "Cannot open file \"" + ShownPath(Folder / "game.gaz") + "\". " + c.message
+                  : c.message;
+    const TGameState before = H.Game.State();
+    EXPECT_EQ(test::ComparableError(ErrorOf([&] { Load(bytes); })), message);
+    ExpectUnchanged(before);
 }
+
+INSTANTIATE_TEST_SUITE_P(, LoadBadFileTest, testing::ValuesIn(BadFiles), TRowName());
+
+using PCLineCase = std::tuple<std::string, bool>; // the ninth line, and whether it is a bought PC
+const PCLineCase PCLines[] = {{"false", false}, {"true", true}, {"False", true},  {"TRUE", true},
+                              {"yes", true},    {"", true},     {"false ", true}, {"0", true}};
+class LoadPCLineTest : public LoadGameTest,
+                       public testing::WithParamInterface<std::tuple<PCLineCase, bool>> {};
 
 // Only exactly "false" loads as no PC, and then the PC offer is open even if the PC had been bought;
 // anything else is a bought PC.
-TEST_F(LoadGameTest, TheNinthLineIsABoughtPCUnlessItIsExactlyFalse)
+TEST_P(LoadPCLineTest, TheNinthLineIsABoughtPCUnlessItIsExactlyFalse)
 {
-    struct Case {
-        std::string line;
-        bool hasPC;
-    };
-    for (const Case& c :
-         {Case{"false", false}, Case{"true", true}, Case{"False", true}, Case{"TRUE", true},
-          Case{"yes", true}, Case{"", true}, Case{"false ", true}, Case{"0", true}}) {
-        for (const bool hadPC : {false, true}) {
-            SCOPED_TRACE("'" + c.line + "' over a game " + (hadPC ? "with" : "without") + " a PC");
-            TGameState running;
-            running.HasPC = hadPC;
-            H.Game.Restore(running);
-            std::vector<std::string> lines = ExampleLines();
-            lines[8] = c.line;
-            Load(FileOf(lines));
-            EXPECT_EQ(H.Game.State().HasPC, c.hasPC);
-            EXPECT_EQ(H.Display.PCOfferOpen, !c.hasPC);
-        }
-    }
+    const auto& [line, hasPC] = std::get<0>(GetParam());
+    TGameState running;
+    running.HasPC = std::get<1>(GetParam()); // the game before the load had a PC
+    H.Game.Restore(running);
+    std::vector<std::string> lines = ExampleLines();
+    lines[8] = line;
+    Load(FileOf(lines));
+    EXPECT_EQ(H.Game.State().HasPC, hasPC);
+    EXPECT_EQ(H.Display.PCOfferOpen, !hasPC);
 }
+
+INSTANTIATE_TEST_SUITE_P(, LoadPCLineTest,
+                         testing::Combine(testing::ValuesIn(PCLines), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<PCLineCase, bool>>& row) {
+                             return test::TextName(std::get<0>(std::get<0>(row.param))) +
+                                    (std::get<1>(row.param) ? "_OverAGameWithAPC"
+                                                            : "_OverAGameWithoutAPC");
+                         });
+
+struct ConditionLineCase {
+    const char* Name;
+    std::string condition;
+    bool wins;
+};
+const ConditionLineCase ConditionLines[] = {
+    {"NoCondition", "", false},
+    {"TheMoneyCondition", "Деньги = 10 000", true},
+};
+class LoadConditionLineTest : public LoadGameTest,
+                              public testing::WithParamInterface<ConditionLineCase> {};
 
 // An empty eighth line is no condition: the loaded game cannot be won, where the same game with
 // the money condition wins at the next day.
-TEST_F(LoadGameTest, AnEmptyEighthLineLoadsAsNoConditionThatCannotBeWon)
+TEST_P(LoadConditionLineTest, AnEmptyEighthLineLoadsAsNoConditionThatCannotBeWon)
 {
-    struct Case {
-        std::string condition;
-        bool wins;
-    };
-    for (const Case& c : {Case{"", false}, Case{"Деньги = 10 000", true}}) {
-        SCOPED_TRACE("'" + c.condition + "'");
-        test::TGameHarness h;
-        Chooser.Path = Folder / "rich.gaz";
-        test::WriteBytes(*Chooser.Path,
-                         FileOf({"5", "100", "20000", "3", "1", "Дворник(50$ в день)", "100",
-                                 c.condition, "false"}));
-        LoadGame(h.Game, Chooser);
-        EXPECT_EQ(h.Game.State().VictoryCondition, c.condition);
-        EXPECT_EQ(h.Display.VictoryCondition, c.condition);
+    const ConditionLineCase& c = GetParam();
+    test::TGameHarness h;
+    Chooser.Path = Folder / "rich.gaz";
+    test::WriteBytes(*Chooser.Path, FileOf({"5", "100", "20000", "3", "1", "Дворник(50$ в день)",
+                                            "100", c.condition, "false"}));
+    LoadGame(h.Game, Chooser);
+    EXPECT_EQ(h.Game.State().VictoryCondition, c.condition);
+    EXPECT_EQ(h.Display.VictoryCondition, c.condition);
 
-        h.Game.StartClocks();
-        h.Time.AdvanceBy(OneDay);
-        EXPECT_EQ(h.Game.Ended(), c.wins);
-        EXPECT_EQ(h.Messages.Shown, c.wins
-                                        ? std::vector<std::string>{std::string(Messages::Victory)}
-                                        : std::vector<std::string>{});
-    }
+    h.Game.StartClocks();
+    h.Time.AdvanceBy(OneDay);
+    EXPECT_EQ(h.Game.Ended(), c.wins);
+    EXPECT_EQ(h.Messages.Shown, c.wins ? std::vector<std::string>{std::string(Messages::Victory)}
+                                       : std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(, LoadConditionLineTest, testing::ValuesIn(ConditionLines), TRowName());
 
 // Satiety and joy are clamped to 0..100; the other numbers are taken as they are, in any form the
 // conversion reads, even when the level and the title disagree.
@@ -276,51 +328,72 @@ TEST_F(LoadGameTest, CancelChangesNothing)
     ExpectUnchanged(before);
 }
 
-// A file that cannot be opened or read raises "Cannot open file" with the full path and the
-// system's reason, and changes nothing.
-TEST_F(LoadGameTest, AnUnreadableFileRaisesCannotOpenWithTheFullPath)
-{
-    const std::filesystem::path here = std::filesystem::current_path();
-    struct Case {
-        std::filesystem::path path;
-        std::string message;
-    };
-    std::vector<Case> cases{
-        {Folder / "missing.gaz",
-         "Cannot open file \"" + ShownPath(Folder / "missing.gaz") + "\". " + SystemReason(ENOENT)},
-        {Folder / "no-such-folder" / "game.gaz",
-         "Cannot open file \"" + ShownPath(Folder / "no-such-folder" / "game.gaz") + "\". " +
-             SystemReason(ENOENT)},
-        {Folder.Path(),
-         "Cannot open file \"" + ShownPath(Folder.Path()) + "\". " + SystemReason(EISDIR)},
-        {std::filesystem::path("no-such-folder") / ".." / "no-such-folder" / "game.gaz",
-         "Cannot open file \"" + ShownPath(here / "no-such-folder" / "game.gaz") + "\". " +
-             SystemReason(ENOENT)},
-    };
+struct UnreadableCase {
+    const char* Name;
+    std::filesystem::path (*path)(const std::filesystem::path& folder); // in the scratch folder
+    int error;
+    bool held = false; // another program holds the file open and shares it with no one
+};
+const UnreadableCase Unreadable[] = {
+    {.Name = "Missing",
+     .path = [](const std::filesystem::path& folder) { return folder / "missing.gaz"; },
+     .error = ENOENT},
+    {.Name = "InAMissingFolder",
+     .path =
+         [](const std::filesystem::path& folder) { return folder / "no-such-folder" / "game.gaz"; },
+     .error = ENOENT},
+    {.Name = "AFolder",
+     .path = [](const std::filesystem::path& folder) { return folder; },
+     .error = EISDIR},
+    {.Name = "RelativeThroughAMissingFolder",
+     .path =
+         [](const std::filesystem::path&) {
+             return std::filesystem::path("no-such-folder") / ".." / "no-such-folder" / "game.gaz";
+         },
+     .error = ENOENT},
 #ifdef _WIN32
-    // A file that another program holds open and shares with no one, as an editor may.
-    const std::filesystem::path locked = Folder / "locked.gaz";
-    test::WriteBytes(locked, test::ReadBytes(DataFile("example.gaz")));
-    const HANDLE holder = CreateFileW(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    cases.push_back(
-        {locked, "Cannot open file \"" + ShownPath(locked) + "\". " + SystemReason(EACCES)});
+    // As an editor may hold it.
+    {.Name = "HeldByAnotherProgram",
+     .path = [](const std::filesystem::path& folder) { return folder / "locked.gaz"; },
+     .error = EACCES,
+     .held = true},
 #else
     // Opens, then fails at the first read: page 0 of a process is never mapped.
-    cases.push_back(
-        {"/proc/self/mem", "Cannot open file \"/proc/self/mem\". " + SystemReason(EIO)});
+    {.Name = "ProcSelfMem",
+     .path = [](const std::filesystem::path&) { return std::filesystem::path("/proc/self/mem"); },
+     .error = EIO},
 #endif
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path.string());
-        const TGameState before = H.Game.State();
-        EXPECT_EQ(test::ComparableError(ErrorOf([&] { LoadFrom(c.path); })), c.message);
-        ExpectUnchanged(before);
-    }
+};
+class LoadUnreadableTest : public LoadGameTest,
+                           public testing::WithParamInterface<UnreadableCase> {};
+
+// A file that cannot be opened or read raises "Cannot open file" with the full path (a relative
+// one made absolute) and the system's reason, and changes nothing.
+TEST_P(LoadUnreadableTest, AnUnreadableFileRaisesCannotOpenWithTheFullPath)
+{
+    const UnreadableCase& c = GetParam();
+    const std::filesystem::path path = c.path(Folder.Path());
 #ifdef _WIN32
-    CloseHandle(holder);
+    HANDLE holder = INVALID_HANDLE_VALUE;
+    if (c.held) {
+        test::WriteBytes(path, test::ReadBytes(DataFile("example.gaz")));
+        holder = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    }
+#endif
+    const TGameState before = H.Game.State();
+    EXPECT_EQ(test::ComparableError(ErrorOf([&] { LoadFrom(path); })),
+              "Cannot open file \"" + ShownPath(path) + "\". " + SystemReason(c.error));
+    ExpectUnchanged(before);
+#ifdef _WIN32
+    if (holder != INVALID_HANDLE_VALUE) {
+        CloseHandle(holder);
+    }
 #endif
 }
+
+INSTANTIATE_TEST_SUITE_P(, LoadUnreadableTest, testing::ValuesIn(Unreadable), TRowName());
 
 // Reading stops once nine lines are in hand, or at a NUL: what follows them is never looked at, be
 // it a tenth line far past the limit or a whole film, and a line may be as long as the limit.

@@ -1,5 +1,6 @@
 // The format without files: how bytes become lines and how a line becomes an integer.
 #include "savegame/SaveFormat.h"
+#include "RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -13,46 +14,53 @@ namespace {
 using namespace std::string_literals; // for bytes with a NUL in them
 
 using TLines = std::vector<std::string>;
+using test::PrintTo;
+using test::TRowName;
 
 struct TSplitCase {
     std::string bytes;
     TLines lines;
 };
 
+const std::vector<TSplitCase> Splits{
+    {"", {}},
+    {"a", {"a"}},
+    {"a\r\n", {"a"}},
+    {"a\r\nb", {"a", "b"}},
+    {"a\nb\n", {"a", "b"}},
+    {"a\rb\r", {"a", "b"}},
+    {"\r\n\r\n", {"", ""}},
+    {"a\n\rb", {"a", "", "b"}},
+    {"a\r\r\nb", {"a", "", "b"}},
+    {"a\r\n\nb", {"a", "", "b"}},
+    {"a\0b\r\nc"s, {"a"}},
+    {"a\r\n\0b\r\n"s, {"a"}},
+    {"\0a"s, {}},
+    {"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11",
+     {"1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+    {"1\n2\n3\n4\n5\n6\n7\n8\n9\0"s, {"1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+};
+using LineSplitterLines = testing::TestWithParam<TSplitCase>;
+
 // A line ends at CR, LF or CR LF; a line end at the very end adds no empty line; a NUL ends the file;
 // lines after the ninth are dropped. Fed at once or a byte at a time, the lines are the same.
-TEST(LineSplitter, EndsLinesAtCrLfOrCrLfAndStopsAtNul)
+TEST_P(LineSplitterLines, EndsLinesAtCrLfOrCrLfAndStopsAtNul)
 {
-    const std::vector<TSplitCase> cases{
-        {"", {}},
-        {"a", {"a"}},
-        {"a\r\n", {"a"}},
-        {"a\r\nb", {"a", "b"}},
-        {"a\nb\n", {"a", "b"}},
-        {"a\rb\r", {"a", "b"}},
-        {"\r\n\r\n", {"", ""}},
-        {"a\n\rb", {"a", "", "b"}},
-        {"a\r\r\nb", {"a", "", "b"}},
-        {"a\r\n\nb", {"a", "", "b"}},
-        {"a\0b\r\nc"s, {"a"}},
-        {"a\r\n\0b\r\n"s, {"a"}},
-        {"\0a"s, {}},
-        {"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11",
-         {"1", "2", "3", "4", "5", "6", "7", "8", "9"}},
-        {"1\n2\n3\n4\n5\n6\n7\n8\n9\0"s, {"1", "2", "3", "4", "5", "6", "7", "8", "9"}},
-    };
-    for (const TSplitCase& c : cases) {
-        EXPECT_EQ(SplitSavedLines(c.bytes), c.lines) << ::testing::PrintToString(c.bytes);
+    const TSplitCase& c = GetParam();
+    EXPECT_EQ(SplitSavedLines(c.bytes), c.lines);
 
-        TLineSplitter byByte;
-        for (const char byte : c.bytes) {
-            byByte.Feed(std::string_view(&byte, 1));
-        }
-        byByte.Finish();
-        EXPECT_EQ(byByte.Lines(), c.lines)
-            << "a byte at a time: " << ::testing::PrintToString(c.bytes);
+    TLineSplitter byByte;
+    for (const char byte : c.bytes) {
+        byByte.Feed(std::string_view(&byte, 1));
     }
+    byByte.Finish();
+    EXPECT_EQ(byByte.Lines(), c.lines) << "a byte at a time";
 }
+
+INSTANTIATE_TEST_SUITE_P(, LineSplitterLines, testing::ValuesIn(Splits),
+                         [](const testing::TestParamInfo<TSplitCase>& row) {
+                             return test::TextName(row.param.bytes);
+                         });
 
 // Reading can stop the moment the ninth line ends, before its LF and before the end of the file,
 // and at a NUL; eight lines are not enough.
@@ -70,117 +78,124 @@ TEST(LineSplitter, SaysWhenItHasReadEnough)
     EXPECT_EQ(nul.Lines(), (TLines{"1", "2"}));
 }
 
+struct LongLineCase {
+    std::string Name;
+    std::string bytes;
+    bool tooLong;
+};
+const std::string Longest(MaxSavedLineBytes, 'x');
+const std::vector<LongLineCase> LongLines{
+    {"LongestLineThenMore", Longest + "\r\n" + Longest + "\r\n", false},
+    {"LongestLineAtTheEndOfTheFile", "1\r\n" + Longest, false},
+    {"AByteTooLong", "1\r\n" + Longest + "x\r\n3\r\n", true},
+    {"TooLongWithoutALineEnd", Longest + "xxxxxx", true},
+    {"NinthLineTooLong", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n" + Longest + "x", true},
+    {"TenthLineIsNeverLookedAt", "1\n2\n3\n4\n5\n6\n7\n8\n9\n" + Longest + "xx", false},
+};
+using LineSplitterLongLine = testing::TestWithParam<LongLineCase>;
+
 // A line may be as long as the limit, line end not counted; one byte more stops the splitting there
 // and marks the input as too long, also when it comes a byte at a time or is the last of nine.
-TEST(LineSplitter, StopsAtTheFirstLineLongerThanTheLimit)
+TEST_P(LineSplitterLongLine, StopsAtTheFirstLineLongerThanTheLimit)
 {
-    const std::string longest(MaxSavedLineBytes, 'x');
-    struct Case {
-        std::string name;
-        std::string bytes;
-        bool tooLong;
-    };
-    const std::vector<Case> cases{
-        {"longest line, then more", longest + "\r\n" + longest + "\r\n", false},
-        {"longest line at the end of the file", "1\r\n" + longest, false},
-        {"a byte too long", "1\r\n" + longest + "x\r\n3\r\n", true},
-        {"too long without a line end", longest + "xxxxxx", true},
-        {"ninth line too long", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n" + longest + "x", true},
-        {"tenth line is never looked at", "1\n2\n3\n4\n5\n6\n7\n8\n9\n" + longest + "xx", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TLineSplitter atOnce;
-        atOnce.Feed(c.bytes);
-        atOnce.Finish();
-        EXPECT_EQ(atOnce.TooLong(), c.tooLong);
+    const LongLineCase& c = GetParam();
+    TLineSplitter atOnce;
+    atOnce.Feed(c.bytes);
+    atOnce.Finish();
+    EXPECT_EQ(atOnce.TooLong(), c.tooLong);
 
-        TLineSplitter byByte;
-        std::size_t fed = 0;
-        while (fed < c.bytes.size() && !byByte.Feed(std::string_view(&c.bytes[fed], 1))) {
-            ++fed;
-        }
-        EXPECT_EQ(byByte.TooLong(), c.tooLong);
-        if (c.tooLong) {
-            EXPECT_TRUE(byByte.Done());
-            // The first byte past the limit.
-            EXPECT_EQ(c.bytes[fed], 'x') << "stopped at byte " << fed;
-        }
-        for (const std::string& line : atOnce.Lines()) {
-            EXPECT_LE(line.size(), MaxSavedLineBytes);
-        }
+    TLineSplitter byByte;
+    std::size_t fed = 0;
+    while (fed < c.bytes.size() && !byByte.Feed(std::string_view(&c.bytes[fed], 1))) {
+        ++fed;
+    }
+    EXPECT_EQ(byByte.TooLong(), c.tooLong);
+    if (c.tooLong) {
+        EXPECT_TRUE(byByte.Done());
+        // The first byte past the limit.
+        EXPECT_EQ(c.bytes[fed], 'x') << "stopped at byte " << fed;
+    }
+    for (const std::string& line : atOnce.Lines()) {
+        EXPECT_LE(line.size(), MaxSavedLineBytes);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, LineSplitterLongLine, testing::ValuesIn(LongLines), TRowName());
+
+struct IntegerCase {
+    std::string text;
+    std::optional<std::int32_t> value;
+};
+const std::vector<IntegerCase> Integers{
+    {"12", 12},
+    {"0", 0},
+    {"007", 7},
+    {"  12", 12},
+    {"+7", 7},
+    {"-7", -7},
+    {"  -7", -7},
+    {"$1F", 31},
+    {"$1f", 31},
+    {"0x1f", 31},
+    {"0X1F", 31},
+    {"-$10", -16},
+    {" +0x10", 16},
+    {"$0000000000FF", 255},
+    {"2147483647", 2147483647},
+    {"-2147483648", -2147483647 - 1},
+    {"$7FFFFFFF", 2147483647},
+    {"-$80000000", -2147483647 - 1},
+    {"$FFFFFFFF", -1},
+    {"$80000000", -2147483647 - 1},
+    {"0xffffffff", -1},
+    {"$80000001", -2147483647},
+    {"-$FFFFFFFF", 1},
+    {"-$1", -1},
+    {"  $0FFFFFFFF", -1},
+    {"+0XFFFFFFFE", -2},
+    {"", std::nullopt},
+    {"   ", std::nullopt},
+    {"12 ", std::nullopt},
+    {"1 2", std::nullopt},
+    {"- 7", std::nullopt},
+    {"\t7", std::nullopt},
+    {"abc", std::nullopt},
+    {"1e3", std::nullopt},
+    {"--7", std::nullopt},
+    {"+-7", std::nullopt},
+    {"-", std::nullopt},
+    {"$", std::nullopt},
+    {"0x", std::nullopt},
+    {"$G", std::nullopt},
+    {"0x-1", std::nullopt},
+    {"$$1", std::nullopt},
+    {"0x0x1", std::nullopt},
+    {"x1F", std::nullopt},
+    {"1F", std::nullopt},
+    {"12.0", std::nullopt},
+    {"2147483648", std::nullopt},
+    {"-2147483649", std::nullopt},
+    {"4294967295", std::nullopt},
+    {"$100000000", std::nullopt},
+    {"-$100000000", std::nullopt},
+    {"$FFFFFFFFF", std::nullopt},
+    {"0x1FFFFFFFFFFFFFFFF", std::nullopt},
+    {"99999999999999999999999", std::nullopt},
+};
+using ParseIntegerText = testing::TestWithParam<IntegerCase>;
 
 // The platform's conversion: leading blanks, a sign, decimal or hexadecimal after $ or 0x/0X, within
 // the 32-bit range; hexadecimal is a 32-bit pattern, negated by a minus; anything else is not an
 // integer.
-TEST(ParseInteger, ReadsWhatThePlatformConversionReads)
+TEST_P(ParseIntegerText, ReadsWhatThePlatformConversionReads)
 {
-    struct Case {
-        std::string text;
-        std::optional<std::int32_t> value;
-    };
-    const std::vector<Case> cases{
-        {"12", 12},
-        {"0", 0},
-        {"007", 7},
-        {"  12", 12},
-        {"+7", 7},
-        {"-7", -7},
-        {"  -7", -7},
-        {"$1F", 31},
-        {"$1f", 31},
-        {"0x1f", 31},
-        {"0X1F", 31},
-        {"-$10", -16},
-        {" +0x10", 16},
-        {"$0000000000FF", 255},
-        {"2147483647", 2147483647},
-        {"-2147483648", -2147483647 - 1},
-        {"$7FFFFFFF", 2147483647},
-        {"-$80000000", -2147483647 - 1},
-        {"$FFFFFFFF", -1},
-        {"$80000000", -2147483647 - 1},
-        {"0xffffffff", -1},
-        {"$80000001", -2147483647},
-        {"-$FFFFFFFF", 1},
-        {"-$1", -1},
-        {"  $0FFFFFFFF", -1},
-        {"+0XFFFFFFFE", -2},
-        {"", std::nullopt},
-        {"   ", std::nullopt},
-        {"12 ", std::nullopt},
-        {"1 2", std::nullopt},
-        {"- 7", std::nullopt},
-        {"\t7", std::nullopt},
-        {"abc", std::nullopt},
-        {"1e3", std::nullopt},
-        {"--7", std::nullopt},
-        {"+-7", std::nullopt},
-        {"-", std::nullopt},
-        {"$", std::nullopt},
-        {"0x", std::nullopt},
-        {"$G", std::nullopt},
-        {"0x-1", std::nullopt},
-        {"$$1", std::nullopt},
-        {"0x0x1", std::nullopt},
-        {"x1F", std::nullopt},
-        {"1F", std::nullopt},
-        {"12.0", std::nullopt},
-        {"2147483648", std::nullopt},
-        {"-2147483649", std::nullopt},
-        {"4294967295", std::nullopt},
-        {"$100000000", std::nullopt},
-        {"-$100000000", std::nullopt},
-        {"$FFFFFFFFF", std::nullopt},
-        {"0x1FFFFFFFFFFFFFFFF", std::nullopt},
-        {"99999999999999999999999", std::nullopt},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ParseInteger(c.text), c.value) << "'" << c.text << "'";
-    }
+    EXPECT_EQ(ParseInteger(GetParam().text), GetParam().value);
 }
+
+INSTANTIATE_TEST_SUITE_P(, ParseIntegerText, testing::ValuesIn(Integers),
+                         [](const testing::TestParamInfo<IntegerCase>& row) {
+                             return test::TextName(row.param.text);
+                         });
 
 } // namespace
 } // namespace brisvale

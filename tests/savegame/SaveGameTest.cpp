@@ -1,5 +1,6 @@
 // The Save command: the bytes it writes, when it takes them, and what a failed save leaves behind.
 #include "GameHarness.h"
+#include "RowName.h"
 #include "SaveTestSupport.h"
 #include "savegame/SaveCommands.h"
 
@@ -39,6 +40,7 @@ namespace {
 using test::DataFile;
 using test::ExampleGame;
 using test::OneDay;
+using test::PrintTo;
 using test::ReadBytes;
 using test::SavedFields;
 using test::WriteBytes;
@@ -198,29 +200,33 @@ protected:
     test::TScriptedChooser Chooser;
 };
 
+struct LinesCase {
+    const char* Name;
+    TGameState game;
+    std::string bytes = {};
+    const char* file = nullptr; // the bytes are those of this file under data/
+};
+const LinesCase Lines[] = {
+    {.Name = "TheExampleGame", .game = ExampleGame(), .file = "example.gaz"},
+    {.Name = "ANewGameWithNoCondition",
+     .game = TGameState{},
+     .bytes = "1\r\n10\r\n1000\r\n3\r\n1\r\n\xc4\xe2\xee\xf0\xed\xe8\xea(50$ \xe2 "
+              "\xe4\xe5\xed\xfc)\r\n100\r\n\r\nfalse\r\n"},
+};
+class SaveLinesTest : public SaveGameTest, public testing::WithParamInterface<LinesCase> {};
+
 // The nine lines in Windows-1251, each ended by CR LF, replacing all of a longer earlier file.
-TEST_F(SaveGameTest, WritesTheNineLinesByteForByte)
+TEST_P(SaveLinesTest, WritesTheNineLinesByteForByte)
 {
-    struct Case {
-        std::string name;
-        TGameState game;
-        std::string bytes;
-    };
-    const std::vector<Case> cases{
-        {"the example game", ExampleGame(), ReadBytes(DataFile("example.gaz"))},
-        {"a new game with no condition", TGameState{},
-         "1\r\n10\r\n1000\r\n3\r\n1\r\n\xc4\xe2\xee\xf0\xed\xe8\xea(50$ \xe2 "
-         "\xe4\xe5\xed\xfc)\r\n100\r\n\r\nfalse\r\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Chooser.Path = Folder / "game.gaz";
-        WriteBytes(*Chooser.Path, std::string(1000, 'x'));
-        H.Game.Restore(c.game);
-        SaveGame(H.Game, Chooser);
-        EXPECT_EQ(ReadBytes(*Chooser.Path), c.bytes);
-    }
+    const LinesCase& c = GetParam();
+    Chooser.Path = Folder / "game.gaz";
+    WriteBytes(*Chooser.Path, std::string(1000, 'x'));
+    H.Game.Restore(c.game);
+    SaveGame(H.Game, Chooser);
+    EXPECT_EQ(ReadBytes(*Chooser.Path), c.file ? ReadBytes(DataFile(c.file)) : c.bytes);
 }
+
+INSTANTIATE_TEST_SUITE_P(, SaveLinesTest, testing::ValuesIn(Lines), test::TRowName());
 
 // The file holds the game as it was when the command was given: the clocks run on while the
 // dialog is open, and what they change meanwhile is not saved.
@@ -297,110 +303,142 @@ TEST_F(SaveGameTest, CancelWritesNothing)
     EXPECT_EQ(ReadBytes(Folder / "earlier.gaz"), "earlier");
 }
 
-// A file that cannot be created raises "Cannot create file" with the full path and the system's
-// reason, writes nothing and leaves the game alone.
-TEST_F(SaveGameTest, AnUncreatableFileRaisesCannotCreateWithTheFullPath)
-{
-    const std::string noFolder = test::SystemReason(ENOENT);
-    struct Case {
-        std::filesystem::path path;
-        std::string message;
-    };
-    std::vector<Case> cases{
-        {Folder / "no-such-folder" / "game.gaz",
-         "Cannot create file \"" + test::ShownPath(Folder / "no-such-folder" / "game.gaz") +
-             "\". " + noFolder},
-        {Folder.Path(), "Cannot create file \"" + test::ShownPath(Folder.Path()) + "\". " +
-                            test::SystemReason(EISDIR)},
-    };
+struct UncreatableCase {
+    const char* Name;
+    std::filesystem::path (*path)(const std::filesystem::path& folder); // in the scratch folder
+    int error;
+};
+const UncreatableCase Uncreatable[] = {
+    {"InAMissingFolder",
+     [](const std::filesystem::path& folder) { return folder / "no-such-folder" / "game.gaz"; },
+     ENOENT},
+    {"AFolder", [](const std::filesystem::path& folder) { return folder; }, EISDIR},
 #ifndef _WIN32
     // No one can create a file in /proc, root included.
-    cases.push_back(
-        {"/proc/brisvale-test.gaz", "Cannot create file \"/proc/brisvale-test.gaz\". " + noFolder});
+    {"InProc",
+     [](const std::filesystem::path&) { return std::filesystem::path("/proc/brisvale-test.gaz"); },
+     ENOENT},
 #endif
+};
+class SaveUncreatableTest : public SaveGameTest,
+                            public testing::WithParamInterface<UncreatableCase> {};
+
+// A file that cannot be created raises "Cannot create file" with the full path and the system's
+// reason, writes nothing and leaves the game alone.
+TEST_P(SaveUncreatableTest, AnUncreatableFileRaisesCannotCreateWithTheFullPath)
+{
+    const std::filesystem::path path = GetParam().path(Folder.Path());
     H.StartWith("Знания = 100");
     const TGameState before = H.Game.State();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path.string());
-        Chooser.Path = c.path;
-        EXPECT_EQ(test::ComparableError(ErrorOfSave()), c.message);
-        EXPECT_FALSE(std::filesystem::exists(Folder / "no-such-folder"));
-    }
+    Chooser.Path = path;
+    EXPECT_EQ(test::ComparableError(ErrorOfSave()), "Cannot create file \"" +
+                                                        test::ShownPath(path) + "\". " +
+                                                        test::SystemReason(GetParam().error));
+    EXPECT_FALSE(std::filesystem::exists(Folder / "no-such-folder"));
     EXPECT_TRUE(NamesIn(Folder.Path()).empty());
     EXPECT_EQ(SavedFields(H.Game.State()), SavedFields(before));
     EXPECT_TRUE(H.DayClock.Enabled());
 }
 
+INSTANTIATE_TEST_SUITE_P(, SaveUncreatableTest, testing::ValuesIn(Uncreatable), test::TRowName());
+
+struct EarlierCase {
+    const char* Name;
+    std::string (*bytes)(); // a file longer than either new game
+};
+const EarlierCase Earlier[] = {
+    {"ALongGame", [] { return FormatSavedGame(LongGame()); }},
+    {"TheExampleWithJunk",
+     [] { return ReadBytes(DataFile("example.gaz")) + std::string("\n\r\n\0junk", 8); }},
+    {"NoFinalLineEndWithMoreDigits",
+     [] { return ReadBytes(DataFile("no-final-line-end.gaz")) + "7777"; }},
+};
+struct NewGameCase {
+    const char* Name;
+    TGameState (*game)();
+};
+const NewGameCase NewGames[] = {
+    {"ThenANewGame", [] { return TGameState{}; }},
+    {"ThenTheExample", [] { return ExampleGame(); }},
+};
+using CutCase = std::tuple<EarlierCase, NewGameCase>;
+class SaveCutShortTest : public SaveGameTest, public testing::WithParamInterface<CutCase> {};
+
 // A save in place cut short before its last step, the cut to the new length, leaves the new nine
 // lines followed by the rest of the earlier file: that loads as the new game.
-TEST_F(SaveGameTest, ASaveInPlaceStoppedBeforeTheCutLoadsAsTheNewGame)
+TEST_P(SaveCutShortTest, ASaveInPlaceStoppedBeforeTheCutLoadsAsTheNewGame)
 {
-    const std::vector<std::string> earlier{FormatSavedGame(LongGame()),
-                                           ReadBytes(DataFile("example.gaz")) + "\n\r\n\0junk",
-                                           ReadBytes(DataFile("no-final-line-end.gaz")) + "7777"};
-    for (const std::string& old : earlier) {
-        for (const TGameState& game : {TGameState{}, ExampleGame()}) {
-            const std::string bytes = FormatSavedGame(game);
-            ASSERT_LT(bytes.size(), old.size());
-            WriteBytes(Folder / "game.gaz", bytes + old.substr(bytes.size()));
-            EXPECT_EQ(SavedFields(ParseSavedGame(ReadSaveFile(Folder / "game.gaz"))),
-                      SavedFields(game));
-        }
-    }
+    const std::string old = std::get<0>(GetParam()).bytes();
+    const TGameState game = std::get<1>(GetParam()).game();
+    const std::string bytes = FormatSavedGame(game);
+    ASSERT_LT(bytes.size(), old.size());
+    WriteBytes(Folder / "game.gaz", bytes + old.substr(bytes.size()));
+    EXPECT_EQ(SavedFields(ParseSavedGame(ReadSaveFile(Folder / "game.gaz"))), SavedFields(game));
 }
 
+INSTANTIATE_TEST_SUITE_P(, SaveCutShortTest,
+                         testing::Combine(testing::ValuesIn(Earlier), testing::ValuesIn(NewGames)),
+                         [](const testing::TestParamInfo<CutCase>& row) {
+                             std::string name = std::get<0>(row.param).Name;
+                             name += "_";
+                             name += std::get<1>(row.param).Name;
+                             return name;
+                         });
+
 #ifndef _WIN32
+enum class EAfter { TheEarlierBytes, TheNewGame, NoFile };
+struct PermissionCase {
+    const char* Name;
+    perms folder;
+    std::optional<perms> file; // none: no earlier file
+    bool denied;               // "Cannot create file" with the path and the reason
+    EAfter after;              // what is in the folder afterwards
+};
+constexpr perms ReadOnly = perms::owner_read | perms::group_read | perms::others_read;
+const PermissionCase Permissions[] = {
+    {"AReadOnlyFile", OpenFolder, ReadOnly, true, EAfter::TheEarlierBytes},
+    {"AWritableFileInAClosedFolder", ClosedFolder, perms::all, false, EAfter::TheNewGame},
+    {"ANewFileInAClosedFolder", ClosedFolder, std::nullopt, true, EAfter::NoFile},
+};
+class SavePermissionsTest : public SaveGameTest,
+                            public testing::WithParamInterface<PermissionCase> {};
+
 // As a player bound by permissions: a read-only file is not replaced and the system's reason is
 // given with the path once; a file the player may write in a folder that he may not is written in
 // place; a new file in that folder cannot be made. No failure leaves a file behind.
-TEST_F(SaveGameTest, PermissionsGiveTheSystemsReasonOrAWriteInPlace)
+TEST_P(SavePermissionsTest, PermissionsGiveTheSystemsReasonOrAWriteInPlace)
 {
+    const PermissionCase& c = GetParam();
     const std::string earlier = "earlier";
-    const std::string example = ReadBytes(DataFile("example.gaz"));
-    const std::string denied = std::generic_category().message(EACCES);
     H.Game.Restore(ExampleGame());
-    struct Case {
-        std::string name;
-        std::filesystem::perms folder;
-        std::optional<std::filesystem::perms> file; // none: no earlier file
-        std::string message;
-        std::string after; // the file's bytes afterwards; "" when there is none
-    };
-    const perms readOnly = perms::owner_read | perms::group_read | perms::others_read;
     const std::filesystem::path path = Folder / "game.gaz";
-    const std::vector<Case> cases{
-        {"a read-only file", OpenFolder, readOnly,
-         "Cannot create file \"" + path.string() + "\". " + denied, earlier},
-        {"a writable file in a closed folder", ClosedFolder, perms::all, "", example},
-        {"a new file in a closed folder", ClosedFolder, std::nullopt,
-         "Cannot create file \"" + path.string() + "\". " + denied, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::filesystem::permissions(Folder.Path(), perms::owner_all);
-        std::filesystem::remove(path);
-        if (c.file) {
-            WriteBytes(path, earlier);
-            std::filesystem::permissions(path, *c.file);
-        }
-        // The folder closed also to its owner, who is the player when the tests do not run as root.
-        std::filesystem::permissions(Folder.Path(),
-                                     geteuid() == 0 ? c.folder : c.folder & ~perms::owner_write);
-        Chooser.Path = path;
-        const std::optional<std::string> message =
-            AsUnprivilegedUser([this] { return ErrorOfSave(); });
-        std::filesystem::permissions(Folder.Path(), perms::owner_all);
-        if (!message) {
-            GTEST_SKIP() << "no unprivileged user \"nobody\" to save as";
-        }
-        EXPECT_EQ(*message, c.message);
-        EXPECT_EQ(NamesIn(Folder.Path()), c.after.empty() ? std::vector<std::string>{}
-                                                          : std::vector<std::string>{"game.gaz"});
-        if (!c.after.empty()) {
-            EXPECT_EQ(ReadBytes(path), c.after);
-        }
+    if (c.file) {
+        WriteBytes(path, earlier);
+        std::filesystem::permissions(path, *c.file);
+    }
+    // The folder closed also to its owner, who is the player when the tests do not run as root.
+    std::filesystem::permissions(Folder.Path(),
+                                 geteuid() == 0 ? c.folder : c.folder & ~perms::owner_write);
+    Chooser.Path = path;
+    const std::optional<std::string> message = AsUnprivilegedUser([this] { return ErrorOfSave(); });
+    std::filesystem::permissions(Folder.Path(), perms::owner_all);
+    if (!message) {
+        GTEST_SKIP() << "no unprivileged user \"nobody\" to save as";
+    }
+    EXPECT_EQ(*message, c.denied ? "Cannot create file \"" + path.string() + "\". " +
+                                       std::generic_category().message(EACCES)
+                                 : "");
+    EXPECT_EQ(NamesIn(Folder.Path()), c.after == EAfter::NoFile
+                                          ? std::vector<std::string>{}
+                                          : std::vector<std::string>{"game.gaz"});
+    if (c.after != EAfter::NoFile) {
+        EXPECT_EQ(ReadBytes(path), c.after == EAfter::TheEarlierBytes
+                                       ? earlier
+                                       : ReadBytes(DataFile("example.gaz")));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, SavePermissionsTest, testing::ValuesIn(Permissions), test::TRowName());
 
 // A save that meets a full disk or a size limit, through a temporary file (a folder the player
 // may write in) or in place (one he may not), over an earlier save of the example game.

@@ -1,5 +1,6 @@
 // The ends of a game: a death or a victory while boxes and dialogs are open ends the program at
 // once with no further message, and nothing of the game runs afterwards.
+#include "RowName.h"
 #include "UiTestSupport.h"
 
 #include <QFileDialog>
@@ -7,35 +8,42 @@
 namespace brisvale::test {
 namespace {
 
+using test::PrintTo;
+
+struct EndingCase {
+    const char* Name;
+    const char* condition;
+    std::int32_t money;
+    const char* last;
+};
+const EndingCase Endings[] = {{"Death", "Button3", 1000, "Ваш персонаж умер от голода!!!"},
+                              {"Victory", "Button1", 9950, "Победа!"}};
+using ProgramEndingOverAMessage = testing::TestWithParam<EndingCase>;
+
 // A death or a victory that comes while a message is open ends the program: its own message is the
 // last one, and the main window closes.
-TEST(ProgramEndings, ADeathOrVictoryWhileAMessageIsOpenEndsTheProgram)
+TEST_P(ProgramEndingOverAMessage, ADeathOrVictoryWhileAMessageIsOpenEndsTheProgram)
 {
-    struct Case {
-        const char* condition;
-        std::int32_t money;
-        const char* last;
+    const EndingCase& c = GetParam();
+    TTestProgram p;
+    ASSERT_TRUE(p.StartFromDialog(c.condition));
+    p.Restore([](TGameState& s) { s.Knowledge = 0; });
+    TGameState money = p.State();
+    money.Money = c.money;
+    p.Form1().Game().Restore(money);
+    p.Messages.WhileOpen = [&](const std::string& text) {
+        if (text == "Мало знаний!") {
+            p.Time.AdvanceBy(60000); // the box stays open for a minute of play
+        }
     };
-    for (const Case c : {Case{"Button3", 1000, "Ваш персонаж умер от голода!!!"},
-                         Case{"Button1", 9950, "Победа!"}}) {
-        TTestProgram p;
-        ASSERT_TRUE(p.StartFromDialog(c.condition));
-        p.Restore([](TGameState& s) { s.Knowledge = 0; });
-        TGameState money = p.State();
-        money.Money = c.money;
-        p.Form1().Game().Restore(money);
-        p.Messages.WhileOpen = [&](const std::string& text) {
-            if (text == "Мало знаний!") {
-                p.Time.AdvanceBy(60000); // the box stays open for a minute of play
-            }
-        };
-        p.ClickInMainWindow("Button3");
-        EXPECT_EQ(p.Messages.Shown, (std::vector<std::string>{"Мало знаний!", c.last})) << c.last;
-        EXPECT_TRUE(p.Form1().Ended());
-        EXPECT_FALSE(p.Form1().isVisible());
-        EXPECT_TRUE(p.Shutdown.Started());
-    }
+    p.ClickInMainWindow("Button3");
+    EXPECT_EQ(p.Messages.Shown, (std::vector<std::string>{"Мало знаний!", c.last}));
+    EXPECT_TRUE(p.Form1().Ended());
+    EXPECT_FALSE(p.Form1().isVisible());
+    EXPECT_TRUE(p.Shutdown.Started());
 }
+
+INSTANTIATE_TEST_SUITE_P(, ProgramEndingOverAMessage, testing::ValuesIn(Endings), TRowName());
 
 // With the real widgets: a death in a message box that a day tick opened over the save dialog.
 // OK on the death message closes everything at once, and nothing is saved.

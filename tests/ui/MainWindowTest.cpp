@@ -1,5 +1,6 @@
 // The main window: the displays after each action, the enabled offers, the hints, the menu and its
 // shortcuts, plain text, the about box, and what a keyboard or screen reader user gets.
+#include "RowName.h"
 #include "UiTestSupport.h"
 
 #include "game/JobLadder.h"
@@ -12,62 +13,81 @@
 namespace brisvale::test {
 namespace {
 
-// Every button shows what its action changed: the money, and the value it bought.
-TEST(MainWindow, ShowsWhatEachPurchaseChanged)
+using test::PrintTo;
+
+struct PurchaseCase {
+    const char* button;
+    const char* display;
+    const char* shown;
+    const char* money;
+};
+const PurchaseCase Purchases[] = {
+    {"Button1", "Gauge1", "20%", "4950"},   {"Button2", "Label8", "4", "4900"},
+    {"Button6", "Gauge2", "70%", "4900"},   {"Button7", "Gauge2", "90%", "4850"},
+    {"Button11", "Gauge2", "100%", "4750"},
+};
+using MainWindowPurchase = testing::TestWithParam<PurchaseCase>;
+
+// A row named by its button.
+std::string ButtonRow(const testing::TestParamInfo<PurchaseCase>& row)
 {
-    struct Case {
-        const char* button;
-        const char* display;
-        const char* shown;
-        const char* money;
-    };
-    for (const Case c :
-         {Case{"Button1", "Gauge1", "20%", "4950"}, Case{"Button2", "Label8", "4", "4900"},
-          Case{"Button6", "Gauge2", "70%", "4900"}, Case{"Button7", "Gauge2", "90%", "4850"},
-          Case{"Button11", "Gauge2", "100%", "4750"}}) {
-        TTestProgram p;
-        ASSERT_TRUE(p.StartFromDialog("Button1"));
-        p.Restore([](TGameState& s) {
-            s.Money = 5000;
-            s.Joy = 40;
-        });
-        p.ClickInMainWindow(c.button);
-        const QString shown = std::string_view(c.display).starts_with("Gauge")
-                                  ? p.GaugeText(c.display)
-                                  : p.Text(c.display);
-        EXPECT_EQ(shown, c.shown) << c.button;
-        EXPECT_EQ(p.Text("Label6"), c.money) << c.button;
-        EXPECT_TRUE(p.Messages.Shown.empty()) << c.button;
+    return row.param.button;
+}
+
+// Every button shows what its action changed: the money, and the value it bought.
+TEST_P(MainWindowPurchase, ShowsWhatThePurchaseChanged)
+{
+    const PurchaseCase& c = GetParam();
+    TTestProgram p;
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
+    p.Restore([](TGameState& s) {
+        s.Money = 5000;
+        s.Joy = 40;
+    });
+    p.ClickInMainWindow(c.button);
+    const QString shown = std::string_view(c.display).starts_with("Gauge") ? p.GaugeText(c.display)
+                                                                           : p.Text(c.display);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(p.Text("Label6"), c.money);
+    EXPECT_TRUE(p.Messages.Shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, MainWindowPurchase, testing::ValuesIn(Purchases), ButtonRow);
+
+// The offers that close when taken: the PC's, then the jobs' in the ladder's order from rung 2.
+const char* const Offers[] = {"Button10", "Button3", "Button4", "Button5", "Button12"};
+using MainWindowOffer = testing::TestWithParam<std::size_t>; // the index of the offer taken
+
+// The PC and each job offer close their own button and no other; the job shows its title.
+TEST_P(MainWindowOffer, DisablesExactlyTheOfferThatWasTaken)
+{
+    const std::size_t taken = GetParam();
+    TTestProgram p;
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
+    p.Restore([](TGameState& s) {
+        s.Money = 2000;
+        s.Knowledge = 70;
+    });
+    p.ClickInMainWindow(Offers[taken]);
+    for (std::size_t i = 0; i < std::size(Offers); ++i) {
+        EXPECT_EQ(p.Control<QPushButton>(Offers[i])->isEnabled(), i != taken)
+            << Offers[i] << " after " << Offers[taken];
+    }
+    for (const char* always : {"Button1", "Button2", "Button6", "Button7", "Button11"}) {
+        EXPECT_TRUE(p.Control<QPushButton>(always)->isEnabled()) << always;
+    }
+    if (taken > 0) {
+        EXPECT_EQ(p.Text("Label10").toStdString(),
+                  FindRung(static_cast<std::int32_t>(taken) + 1)->Title);
+    } else {
+        EXPECT_EQ(p.Text("Label6"), "500");
     }
 }
 
-// The PC and each job offer close their own button and no other; the job shows its title.
-TEST(MainWindow, DisablesExactlyTheOfferThatWasTaken)
-{
-    const char* offers[] = {"Button10", "Button3", "Button4", "Button5", "Button12"};
-    for (std::size_t taken = 0; taken < std::size(offers); ++taken) {
-        TTestProgram p;
-        ASSERT_TRUE(p.StartFromDialog("Button1"));
-        p.Restore([](TGameState& s) {
-            s.Money = 2000;
-            s.Knowledge = 70;
-        });
-        p.ClickInMainWindow(offers[taken]);
-        for (std::size_t i = 0; i < std::size(offers); ++i) {
-            EXPECT_EQ(p.Control<QPushButton>(offers[i])->isEnabled(), i != taken)
-                << offers[i] << " after " << offers[taken];
-        }
-        for (const char* always : {"Button1", "Button2", "Button6", "Button7", "Button11"}) {
-            EXPECT_TRUE(p.Control<QPushButton>(always)->isEnabled()) << always;
-        }
-        if (taken > 0) {
-            EXPECT_EQ(p.Text("Label10").toStdString(),
-                      FindRung(static_cast<std::int32_t>(taken) + 1)->Title);
-        } else {
-            EXPECT_EQ(p.Text("Label6"), "500");
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(, MainWindowOffer, testing::Range(std::size_t{0}, std::size(Offers)),
+                         [](const testing::TestParamInfo<std::size_t>& row) {
+                             return std::string(Offers[row.param]);
+                         });
 
 // A refusal comes as a message and changes no display.
 TEST(MainWindow, ARefusalShowsItsMessageAndChangesNothing)
@@ -154,25 +174,36 @@ TEST(MainWindow, EachShortcutRunsItsCommand)
     EXPECT_FALSE(p.Form1().isVisible());
 }
 
-// The menu: its items, captions, shortcuts, separators and the check mark of "Пауза".
+struct MenuItemCase {
+    const char* Name; // the item's control
+    const char* caption;
+    const char* shortcut;
+};
+const MenuItemCase MenuItems[] = {
+    {"N2", "Новая...", "Ctrl+N"},     {"N3", "Загрузить...", "Ctrl+L"},
+    {"N4", "Сохранить...", "Ctrl+S"}, {"N6", "Пауза", "F2"},
+    {"N8", "Выход", "Ctrl+C"},        {"N10", "О программе...", "F1"}};
+using MainWindowMenuItem = testing::TestWithParam<MenuItemCase>;
+
+// Each item of the menu: its caption, its shortcut, and the check mark of "Пауза" alone.
+TEST_P(MainWindowMenuItem, HasItsCaptionAndShortcut)
+{
+    const MenuItemCase& item = GetParam();
+    TTestProgram p;
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
+    const QAction* action = p.Control<QAction>(item.Name);
+    EXPECT_EQ(action->text(), item.caption);
+    EXPECT_EQ(action->shortcut().toString(QKeySequence::PortableText), item.shortcut);
+    EXPECT_EQ(action->isCheckable(), std::string_view(item.Name) == "N6");
+}
+
+INSTANTIATE_TEST_SUITE_P(, MainWindowMenuItem, testing::ValuesIn(MenuItems), TRowName());
+
+// The menu bar: the game and help menus, with their separators.
 TEST(MainWindow, HasTheGameAndHelpMenus)
 {
     TTestProgram p;
     ASSERT_TRUE(p.StartFromDialog("Button1"));
-    struct Item {
-        const char* name;
-        const char* caption;
-        const char* shortcut;
-    };
-    for (const Item item : {Item{"N2", "Новая...", "Ctrl+N"}, Item{"N3", "Загрузить...", "Ctrl+L"},
-                            Item{"N4", "Сохранить...", "Ctrl+S"}, Item{"N6", "Пауза", "F2"},
-                            Item{"N8", "Выход", "Ctrl+C"}, Item{"N10", "О программе...", "F1"}}) {
-        const QAction* action = p.Control<QAction>(item.name);
-        EXPECT_EQ(action->text(), item.caption);
-        EXPECT_EQ(action->shortcut().toString(QKeySequence::PortableText), item.shortcut)
-            << item.name;
-        EXPECT_EQ(action->isCheckable(), std::string_view(item.name) == "N6") << item.name;
-    }
     EXPECT_TRUE(p.Control<QAction>("N5")->isSeparator());
     EXPECT_TRUE(p.Control<QAction>("N7")->isSeparator());
     const QList<QAction*> menus = p.Form1().menuBar()->actions();
@@ -223,42 +254,46 @@ TEST(MainWindow, EveryControlIsReachableByTheKeyboard)
     EXPECT_NE(p.Form1().menuBar()->activeAction(), nullptr);
 }
 
+struct PressCase {
+    const char* Name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+const PressCase Presses[] = {{"Space", Qt::Key_Space, Qt::NoModifier},
+                             {"Enter", Qt::Key_Return, Qt::NoModifier},
+                             {"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier}};
+using MainWindowPress = testing::TestWithParam<PressCase>;
+
 // Enter and the keypad's Enter press the focused button exactly as Space does: once, even when the
 // key is held and repeats, and only when it is released.
-TEST(MainWindow, EnterAndKeypadEnterPressTheFocusedButtonOnceAsSpaceDoes)
+TEST_P(MainWindowPress, EnterAndKeypadEnterPressTheFocusedButtonOnceAsSpaceDoes)
 {
-    struct Case {
-        const char* name;
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
+    const PressCase& c = GetParam();
+    TTestProgram p;
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
+    auto* food = p.Control<QPushButton>("Button1");
+    QApplication::setActiveWindow(&p.Form1());
+    food->setFocus();
+    const auto send = [&](QEvent::Type type, bool repeat) {
+        QKeyEvent event(type, c.key, c.modifiers, QString(), repeat);
+        QApplication::sendEvent(food, &event);
     };
-    for (const Case c : {Case{"Space", Qt::Key_Space, Qt::NoModifier},
-                         Case{"Enter", Qt::Key_Return, Qt::NoModifier},
-                         Case{"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}}) {
-        TTestProgram p;
-        ASSERT_TRUE(p.StartFromDialog("Button1"));
-        auto* food = p.Control<QPushButton>("Button1");
-        QApplication::setActiveWindow(&p.Form1());
-        food->setFocus();
-        const auto send = [&](QEvent::Type type, bool repeat) {
-            QKeyEvent event(type, c.key, c.modifiers, QString(), repeat);
-            QApplication::sendEvent(food, &event);
-        };
-        send(QEvent::KeyPress, false);
-        for (int i = 0; i < 3; ++i) { // held: the system repeats the key
-            send(QEvent::KeyRelease, true);
-            send(QEvent::KeyPress, true);
-        }
-        EXPECT_TRUE(food->isDown()) << c.name;
-        EXPECT_EQ(p.Text("Label6"), "1000") << c.name << ": nothing before the key is released";
-        send(QEvent::KeyRelease, false);
-        EXPECT_EQ(p.Text("Label6"), "950") << c.name;
-        EXPECT_EQ(p.GaugeText("Gauge1"), "20%") << c.name;
-
-        QTest::keyClick(food, c.key, c.modifiers); // a plain press and release, as QTest types it
-        EXPECT_EQ(p.Text("Label6"), "900") << c.name;
+    send(QEvent::KeyPress, false);
+    for (int i = 0; i < 3; ++i) { // held: the system repeats the key
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
     }
+    EXPECT_TRUE(food->isDown());
+    EXPECT_EQ(p.Text("Label6"), "1000") << "nothing before the key is released";
+    send(QEvent::KeyRelease, false);
+    EXPECT_EQ(p.Text("Label6"), "950");
+    EXPECT_EQ(p.GaugeText("Gauge1"), "20%");
+
+    QTest::keyClick(food, c.key, c.modifiers); // a plain press and release, as QTest types it
+    EXPECT_EQ(p.Text("Label6"), "900");
 }
+
+INSTANTIATE_TEST_SUITE_P(, MainWindowPress, testing::ValuesIn(Presses), TRowName());
 
 // Enter does nothing on a disabled button, and the window has no default button that Enter would
 // press when no button has the focus.

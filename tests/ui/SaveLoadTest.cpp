@@ -1,5 +1,6 @@
 // Saving and loading through the window's commands, with the real file dialogs too, and the error
 // box for a file that cannot be read.
+#include "RowName.h"
 #include "UiTestSupport.h"
 #include "savegame/SaveFormat.h"
 
@@ -14,6 +15,8 @@
 
 namespace brisvale::test {
 namespace {
+
+using test::PrintTo;
 
 // Puts the name into a real file dialog and presses Enter, as a player who typed it would.
 TModalScript::TAction Choose(const std::filesystem::path& file)
@@ -81,30 +84,36 @@ TEST(SaveLoad, GoesThroughTheRealFileDialogs)
     EXPECT_EQ(p.Script.Opened, (QStringList{"Условия победы :", "Save As", "Open", "Open"}));
 }
 
+struct UnusableCase {
+    const char* Name;
+    int key;
+    const char* file;
+    const char* error;
+};
+const UnusableCase Unusable[] = {
+    {"LoadAMissingFile", Qt::Key_L, "missing.gaz", "Cannot open file \""},
+    {"SaveInAMissingFolder", Qt::Key_S, "no-such-folder/x.gaz", "Cannot create file \""}};
+using SaveLoadUnusable = testing::TestWithParam<UnusableCase>;
+
 // A file that cannot be opened or created is reported in the error box, and the game goes on as
 // it was.
-TEST(SaveLoad, AFileThatCannotBeUsedIsReportedAndTheGameGoesOn)
+TEST_P(SaveLoadUnusable, AFileThatCannotBeUsedIsReportedAndTheGameGoesOn)
 {
-    struct Case {
-        int key;
-        const char* file;
-        const char* error;
-    };
-    for (const Case c : {Case{Qt::Key_L, "missing.gaz", "Cannot open file \""},
-                         Case{Qt::Key_S, "no-such-folder/x.gaz", "Cannot create file \""}}) {
-        TTestProgram p;
-        ASSERT_TRUE(p.StartFromDialog("Button1"));
-        p.Files.Path = p.Folder / c.file;
-        p.Press(c.key, Qt::ControlModifier);
-        ASSERT_EQ(p.Errors.Shown.size(), 1u) << c.file;
-        const QString error = p.Errors.Shown.front();
-        EXPECT_TRUE(error.startsWith(c.error)) << error.toStdString();
-        EXPECT_TRUE(error.contains(QString::fromStdString(ShownPath(p.Folder / c.file))));
-        EXPECT_TRUE(error.endsWith('.'));
-        EXPECT_EQ(p.Text("Label6"), "1000");
-        EXPECT_TRUE(p.ClocksRunning());
-    }
+    const UnusableCase& c = GetParam();
+    TTestProgram p;
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
+    p.Files.Path = p.Folder / c.file;
+    p.Press(c.key, Qt::ControlModifier);
+    ASSERT_EQ(p.Errors.Shown.size(), 1u);
+    const QString error = p.Errors.Shown.front();
+    EXPECT_TRUE(error.startsWith(c.error)) << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromStdString(ShownPath(p.Folder / c.file))));
+    EXPECT_TRUE(error.endsWith('.'));
+    EXPECT_EQ(p.Text("Label6"), "1000");
+    EXPECT_TRUE(p.ClocksRunning());
 }
+
+INSTANTIATE_TEST_SUITE_P(, SaveLoadUnusable, testing::ValuesIn(Unusable), TRowName());
 
 // The real error box: a missing file's message under "Brisvale", with an error icon and OK.
 TEST(SaveLoad, TheRealErrorBoxShowsAMissingFile)

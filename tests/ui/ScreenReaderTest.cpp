@@ -1,6 +1,7 @@
 // What a screen reader gets from the windows through Qt's accessibility layer: the names and values
 // it reads, and the events that tell it of each change. The bridge to the desktop's screen reader
 // is tested with the built program (tests/a11y); this is the fast check on the offscreen platform.
+#include "RowName.h"
 #include "UiTestSupport.h"
 
 #include "game/JobLadder.h"
@@ -16,6 +17,8 @@
 
 namespace brisvale::test {
 namespace {
+
+using test::PrintTo;
 
 // The events that Qt sends to a screen reader, recorded with the name or value that the object has
 // when it is sent.
@@ -280,39 +283,47 @@ TEST_F(ScreenReader, ACommandIsSpokenWithWhatItChangedAndATickOnlyAtAWarningLeve
     EXPECT_EQ(p.Messages.Shown, std::vector<std::string>{"Мало денег!"});
 }
 
+struct ClosingCase {
+    const char* Name;
+    const char* offer;
+    Qt::Key again;
+    const char* next;
+};
+const ClosingCase Closing[] = {
+    {"Button10ThenSpace", "Button10", Qt::Key_Space, "Button3"},
+    {"Button10ThenEnter", "Button10", Qt::Key_Return, "Button3"},
+    {"Button3ThenSpace", "Button3", Qt::Key_Space, "Button4"},
+    {"Button5ThenKeypadEnter", "Button5", Qt::Key_Enter, "Button12"},
+    {"Button12ThenSpace", "Button12", Qt::Key_Space, "Button6"},
+};
+using MainWindowClosingOffer = testing::TestWithParam<ClosingCase>;
+
 // An offer that closes under the focus leaves it in its place: Space or Enter again takes nothing
 // (where Qt would have moved the focus to the next offer), and Tab goes on to the next offer.
-TEST(MainWindow, AClosingOfferKeepsTheFocusInItsPlace)
+TEST_P(MainWindowClosingOffer, AClosingOfferKeepsTheFocusInItsPlace)
 {
-    struct Case {
-        const char* offer;
-        Qt::Key again;
-        const char* next;
-    };
-    for (const Case c :
-         {Case{"Button10", Qt::Key_Space, "Button3"}, Case{"Button10", Qt::Key_Return, "Button3"},
-          Case{"Button3", Qt::Key_Space, "Button4"}, Case{"Button5", Qt::Key_Enter, "Button12"},
-          Case{"Button12", Qt::Key_Space, "Button6"}}) {
-        TTestProgram p;
-        ASSERT_TRUE(p.StartFromDialog("Button1"));
-        p.Restore([](TGameState& s) {
-            s.Money = 2000;
-            s.Knowledge = 70;
-        });
-        QApplication::setActiveWindow(&p.Form1());
-        p.Control(c.offer)->setFocus();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        ASSERT_FALSE(p.Control(c.offer)->isEnabled()) << c.offer;
-        const TGameState taken = p.State();
-        QTest::keyClick(QApplication::focusWidget(), c.again);
-        EXPECT_EQ(p.State().Money, taken.Money) << c.offer;
-        EXPECT_EQ(p.State().JobLevel, taken.JobLevel) << c.offer;
-        EXPECT_EQ(p.State().Joy, taken.Joy) << c.offer;
-        EXPECT_TRUE(p.Messages.Shown.empty()) << c.offer;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), p.Control(c.next)) << c.offer;
-    }
+    const ClosingCase& c = GetParam();
+    TTestProgram p;
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
+    p.Restore([](TGameState& s) {
+        s.Money = 2000;
+        s.Knowledge = 70;
+    });
+    QApplication::setActiveWindow(&p.Form1());
+    p.Control(c.offer)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_FALSE(p.Control(c.offer)->isEnabled());
+    const TGameState taken = p.State();
+    QTest::keyClick(QApplication::focusWidget(), c.again);
+    EXPECT_EQ(p.State().Money, taken.Money);
+    EXPECT_EQ(p.State().JobLevel, taken.JobLevel);
+    EXPECT_EQ(p.State().Joy, taken.Joy);
+    EXPECT_TRUE(p.Messages.Shown.empty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), p.Control(c.next));
 }
+
+INSTANTIATE_TEST_SUITE_P(, MainWindowClosingOffer, testing::ValuesIn(Closing), TRowName());
 
 } // namespace
 } // namespace brisvale::test

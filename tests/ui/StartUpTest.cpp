@@ -1,5 +1,6 @@
 // Start-up and New game: the victory-condition dialog before every game, its three conditions, the
 // load it offers instead and its exit.
+#include "RowName.h"
 #include "UiTestSupport.h"
 
 #include "game/VictoryConditions.h"
@@ -7,61 +8,77 @@
 namespace brisvale::test {
 namespace {
 
+using test::PrintTo;
+
+// The condition buttons of the dialog, in the order of the conditions.
+const char* const ConditionButtons[] = {"Button1", "Button2", "Button3"};
+using StartUpCondition = testing::TestWithParam<std::size_t>; // the index of the button
+
+// A row named by its condition button.
+std::string ConditionButtonRow(const testing::TestParamInfo<std::size_t>& row)
+{
+    return ConditionButtons[row.param];
+}
+
 // Each condition button makes its caption the condition, closes the dialog, starts the clocks and
 // shows the main window with that condition.
-TEST(StartUp, EachConditionButtonStartsTheGameWithThatCondition)
+TEST_P(StartUpCondition, EachConditionButtonStartsTheGameWithThatCondition)
 {
-    const char* buttons[] = {"Button1", "Button2", "Button3"};
-    for (std::size_t i = 0; i < std::size(buttons); ++i) {
-        TTestProgram p;
-        bool clocksStoppedWhileOpen = false;
-        p.Script.Then([&](QWidget* form2) {
-            EXPECT_FALSE(p.Form1().isVisible()); // the dialog is the first window the player sees
-            clocksStoppedWhileOpen = p.ClocksStopped();
-            ClickButton(form2, buttons[i]);
-        });
-        ASSERT_TRUE(p.Program.Start());
-        const std::string condition(VictoryConditions.at(i).Text);
-        EXPECT_EQ(p.State().VictoryCondition, condition);
-        EXPECT_EQ(p.Text("Label14").toStdString(), condition);
-        EXPECT_TRUE(clocksStoppedWhileOpen);
-        EXPECT_TRUE(p.ClocksRunning());
-        EXPECT_TRUE(p.Form1().isVisible());
-        EXPECT_FALSE(p.Program.Form2().isVisible());
-        EXPECT_EQ(p.Script.Opened, QStringList{"Условия победы :"});
-    }
+    const std::size_t i = GetParam();
+    TTestProgram p;
+    bool clocksStoppedWhileOpen = false;
+    p.Script.Then([&](QWidget* form2) {
+        EXPECT_FALSE(p.Form1().isVisible()); // the dialog is the first window the player sees
+        clocksStoppedWhileOpen = p.ClocksStopped();
+        ClickButton(form2, ConditionButtons[i]);
+    });
+    ASSERT_TRUE(p.Program.Start());
+    const std::string condition(VictoryConditions.at(i).Text);
+    EXPECT_EQ(p.State().VictoryCondition, condition);
+    EXPECT_EQ(p.Text("Label14").toStdString(), condition);
+    EXPECT_TRUE(clocksStoppedWhileOpen);
+    EXPECT_TRUE(p.ClocksRunning());
+    EXPECT_TRUE(p.Form1().isVisible());
+    EXPECT_FALSE(p.Program.Form2().isVisible());
+    EXPECT_EQ(p.Script.Opened, QStringList{"Условия победы :"});
 }
+
+INSTANTIATE_TEST_SUITE_P(, StartUpCondition,
+                         testing::Range(std::size_t{0}, std::size(ConditionButtons)),
+                         ConditionButtonRow);
+
+// What wins each condition, in the order of the condition buttons.
+void (*const ReachCondition[])(TGameState&) = {
+    [](TGameState& s) { s.Money = 10000; },
+    [](TGameState& s) { s.Knowledge = 100; },
+    [](TGameState& s) { s.JobLevel = 5; },
+};
+using StartUpAccelerator = testing::TestWithParam<std::size_t>; // the index of the button
 
 // A theme that adds an accelerator's "&" to the captions changes no condition: each button still
 // chooses its own, which the next day tick then wins.
-TEST(StartUp, AConditionButtonWithAnAcceleratorAddedStillWinsItsCondition)
+TEST_P(StartUpAccelerator, AConditionButtonWithAnAcceleratorAddedStillWinsItsCondition)
 {
-    struct Case {
-        const char* button;
-        void (*reach)(TGameState&);
-    };
-    const Case cases[] = {
-        {"Button1", [](TGameState& s) { s.Money = 10000; }},
-        {"Button2", [](TGameState& s) { s.Knowledge = 100; }},
-        {"Button3", [](TGameState& s) { s.JobLevel = 5; }},
-    };
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        TTestProgram p;
-        p.Script.Then([&](QWidget* form2) {
-            auto* button = form2->findChild<QPushButton*>(QString::fromLatin1(cases[i].button));
-            button->setText(button->text().insert(2, QLatin1Char('&')));
-            QTest::mouseClick(button, Qt::LeftButton);
-        });
-        ASSERT_TRUE(p.Program.Start());
-        const std::string condition(VictoryConditions.at(i).Text);
-        EXPECT_EQ(p.State().VictoryCondition, condition);
-        EXPECT_EQ(p.Text("Label14").toStdString(), condition);
-        p.Restore(cases[i].reach);
-        p.Time.AdvanceBy(OneDay);
-        EXPECT_EQ(p.Messages.Shown, std::vector<std::string>{"Победа!"}) << cases[i].button;
-        EXPECT_TRUE(p.Form1().Ended()) << cases[i].button;
-    }
+    const std::size_t i = GetParam();
+    TTestProgram p;
+    p.Script.Then([&](QWidget* form2) {
+        auto* button = form2->findChild<QPushButton*>(QString::fromLatin1(ConditionButtons[i]));
+        button->setText(button->text().insert(2, QLatin1Char('&')));
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+    ASSERT_TRUE(p.Program.Start());
+    const std::string condition(VictoryConditions.at(i).Text);
+    EXPECT_EQ(p.State().VictoryCondition, condition);
+    EXPECT_EQ(p.Text("Label14").toStdString(), condition);
+    p.Restore(ReachCondition[i]);
+    p.Time.AdvanceBy(OneDay);
+    EXPECT_EQ(p.Messages.Shown, std::vector<std::string>{"Победа!"});
+    EXPECT_TRUE(p.Form1().Ended());
 }
+
+INSTANTIATE_TEST_SUITE_P(, StartUpAccelerator,
+                         testing::Range(std::size_t{0}, std::size(ConditionButtons)),
+                         ConditionButtonRow);
 
 // "Знания = 100" at start: the first day comes 15 s after the dialog closed.
 TEST(StartUp, TheClocksRunFromTheMomentTheDialogCloses)
@@ -146,37 +163,41 @@ TEST(StartUp, ASavedGameNamedAtStartIsPlayedWithoutTheDialog)
     EXPECT_EQ(p.State().VictoryCondition, "Знания = 100");
 }
 
+struct FailedStartCase {
+    const char* Name;
+    const char* file;
+    const char* error; // how the error box's text begins
+};
+const FailedStartCase FailedStarts[] = {
+    {.Name = "Missing", .file = "missing.gaz", .error = "Cannot open file \""},
+    {.Name = "EightLines", .file = "eight-lines.gaz", .error = "List index out of bounds (8)"},
+};
+using StartUpFailedLoad = testing::TestWithParam<FailedStartCase>;
+
 // A saved game named on the command line that cannot be loaded: its error box, then the dialog,
 // and the game chosen there is a fresh one.
-TEST(StartUp, ASavedGameNamedAtStartThatFailsShowsTheErrorThenTheDialog)
+TEST_P(StartUpFailedLoad, ASavedGameNamedAtStartThatFailsShowsTheErrorThenTheDialog)
 {
-    struct Case {
-        const char* file;
-        const char* error; // how the error box's text begins
-    };
-    const Case cases[] = {
-        {.file = "missing.gaz", .error = "Cannot open file \""},
-        {.file = "eight-lines.gaz", .error = "List index out of bounds (8)"},
-    };
-    for (const Case& c : cases) {
-        TTestProgram p;
-        const std::filesystem::path path =
-            std::string_view(c.file) == "missing.gaz" ? p.Folder / c.file : DataFile(c.file);
-        std::size_t errorsBeforeTheDialog = 0;
-        p.Script.Then([&](QWidget* form2) {
-            errorsBeforeTheDialog = p.Errors.Shown.size();
-            ClickButton(form2, "Знания = 100");
-        });
-        ASSERT_TRUE(p.Program.Start(path)) << c.file;
-        EXPECT_EQ(errorsBeforeTheDialog, 1u) << c.file;
-        ASSERT_EQ(p.Errors.Shown.size(), 1u) << c.file;
-        EXPECT_TRUE(p.Errors.Shown.front().startsWith(QString::fromUtf8(c.error))) << c.file;
-        EXPECT_EQ(p.Script.Opened, QStringList{"Условия победы :"}) << c.file;
-        EXPECT_EQ(p.State().Day, 1) << c.file;
-        EXPECT_EQ(p.State().VictoryCondition, "Знания = 100") << c.file;
-        EXPECT_TRUE(p.ClocksRunning()) << c.file;
-    }
+    const FailedStartCase& c = GetParam();
+    TTestProgram p;
+    const std::filesystem::path path =
+        std::string_view(c.file) == "missing.gaz" ? p.Folder / c.file : DataFile(c.file);
+    std::size_t errorsBeforeTheDialog = 0;
+    p.Script.Then([&](QWidget* form2) {
+        errorsBeforeTheDialog = p.Errors.Shown.size();
+        ClickButton(form2, "Знания = 100");
+    });
+    ASSERT_TRUE(p.Program.Start(path));
+    EXPECT_EQ(errorsBeforeTheDialog, 1u);
+    ASSERT_EQ(p.Errors.Shown.size(), 1u);
+    EXPECT_TRUE(p.Errors.Shown.front().startsWith(QString::fromUtf8(c.error)));
+    EXPECT_EQ(p.Script.Opened, QStringList{"Условия победы :"});
+    EXPECT_EQ(p.State().Day, 1);
+    EXPECT_EQ(p.State().VictoryCondition, "Знания = 100");
+    EXPECT_TRUE(p.ClocksRunning());
 }
+
+INSTANTIATE_TEST_SUITE_P(, StartUpFailedLoad, testing::ValuesIn(FailedStarts), TRowName());
 
 // "Выход" ends the program before any main window appears.
 TEST(StartUp, ExitInTheDialogEndsTheProgramBeforeTheMainWindowShows)

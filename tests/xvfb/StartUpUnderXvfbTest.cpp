@@ -1,5 +1,6 @@
 // The built program's start-up, as a player or a desktop starts it: its command line, no display at
 // all, and a session with no bus and no runtime folder, which it must leave as it found it.
+#include "RowName.h"
 #include "XvfbWindows.h"
 #include "game/GameState.h"
 #include "savegame/SaveFormat.h"
@@ -22,6 +23,8 @@
 
 namespace brisvale::test {
 namespace {
+
+using test::PrintTo;
 
 // Every entry under a folder, folders too, but the font cache, which the system's font library
 // keeps in HOME; one line, for a readable failure.
@@ -182,45 +185,60 @@ void ExpectOneLine(const QByteArray& errors, const char* beginning)
     EXPECT_TRUE(errors.endsWith('\n')) << errors.toStdString();
 }
 
+struct OptionCase {
+    const char* Name;
+    const char* option;
+};
+const OptionCase Leaving[] = {{"Help", "--help"}, {"Version", "--version"}};
+using CommandLineLeaving = testing::TestWithParam<OptionCase>;
+
 // --help and --version print and leave with status 0, whatever the display.
-TEST(CommandLineOfTheProgram, HelpAndVersionPrintAndLeave)
+TEST_P(CommandLineLeaving, HelpAndVersionPrintAndLeave)
 {
-    for (const char* option : {"--help", "--version"}) {
-        TRun run({option});
-        run.Start();
-        run.Finish();
-        run.ExpectEnded(0);
-        EXPECT_EQ(run.Errors.toStdString(), "") << option;
-        if (std::string_view(option) == "--version") {
-            EXPECT_EQ(run.Output.toStdString(), "brisvale " BRISVALE_VERSION "\n");
-        } else {
-            EXPECT_TRUE(run.Output.startsWith("usage: brisvale [--help | --version | [--] "));
-            EXPECT_GT(run.Output.count('\n'), 3);
-        }
+    const char* option = GetParam().option;
+    TRun run({option});
+    run.Start();
+    run.Finish();
+    run.ExpectEnded(0);
+    EXPECT_EQ(run.Errors.toStdString(), "");
+    if (std::string_view(option) == "--version") {
+        EXPECT_EQ(run.Output.toStdString(), "brisvale " BRISVALE_VERSION "\n");
+    } else {
+        EXPECT_TRUE(run.Output.startsWith("usage: brisvale [--help | --version | [--] "));
+        EXPECT_GT(run.Output.count('\n'), 3);
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(, CommandLineLeaving, testing::ValuesIn(Leaving), TRowName());
+
+struct RefusedCase {
+    const char* Name;
+    QStringList arguments;
+};
+const RefusedCase Refused[] = {
+    {"Fullscreen", {"--fullscreen"}},      {"QtsReverse", {"-reverse"}},
+    {"QtsStyle", {"-style", "fusion"}},    {"QtsPlatform", {"-platform", "offscreen"}},
+    {"QtsDisplay", {"-display", ":0"}},    {"QtsWindowGeometry", {"-qwindowgeometry", "10x10"}},
+    {"TwoSavedGames", {"a.gaz", "b.gaz"}}, {"VersionAndHelp", {"--version", "--help"}},
+};
+using CommandLineRefused = testing::TestWithParam<RefusedCase>;
+
 // Any other option, Qt's own included, is refused with one line and status 2, though a display is
 // there on which Qt would have honoured it.
-TEST(CommandLineOfTheProgram, OtherOptionsAndQtsOwnAreRefused)
+TEST_P(CommandLineRefused, OtherOptionsAndQtsOwnAreRefused)
 {
-    const QStringList refused[] = {
-        {"--fullscreen"},     {"-reverse"},
-        {"-style", "fusion"}, {"-platform", "offscreen"},
-        {"-display", ":0"},   {"-qwindowgeometry", "10x10"},
-        {"a.gaz", "b.gaz"},   {"--version", "--help"},
-    };
-    for (const QStringList& arguments : refused) {
-        TRun run(arguments);
-        run.Start();
-        run.Finish();
-        run.ExpectEnded(2);
-        ExpectOneLine(run.Errors, "brisvale: ");
-        EXPECT_TRUE(run.Errors.contains("; usage: brisvale [")) << run.Errors.toStdString();
-        EXPECT_EQ(run.Output.toStdString(), "");
-        EXPECT_EQ(EntriesUnder(run.Folder.path()), "");
-    }
+    const QStringList& arguments = GetParam().arguments;
+    TRun run(arguments);
+    run.Start();
+    run.Finish();
+    run.ExpectEnded(2);
+    ExpectOneLine(run.Errors, "brisvale: ");
+    EXPECT_TRUE(run.Errors.contains("; usage: brisvale [")) << run.Errors.toStdString();
+    EXPECT_EQ(run.Output.toStdString(), "");
+    EXPECT_EQ(EntriesUnder(run.Folder.path()), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(, CommandLineRefused, testing::ValuesIn(Refused), TRowName());
 
 // The name of a display that nothing answers: the first free number counting down from the top.
 QString DisplayOfNoServer()
@@ -234,105 +252,114 @@ QString DisplayOfNoServer()
     return QStringLiteral(":9999");
 }
 
+enum class EDisplay { Unset, OfNoServer };
+struct NoDisplayCase {
+    const char* Name;
+    const char* platform; // none: Qt's default, X11
+    EDisplay display;
+    const char* says;
+};
+const NoDisplayCase NoDisplays[] = {
+    {.Name = "DisplayUnset",
+     .platform = nullptr,
+     .display = EDisplay::Unset,
+     .says = "brisvale: no display could be opened (DISPLAY not set, WAYLAND_DISPLAY not set)"},
+    {.Name = "DisplayOfNoServer",
+     .platform = nullptr,
+     .display = EDisplay::OfNoServer,
+     .says = "brisvale: no display could be opened (DISPLAY=:"},
+    {.Name = "NoCompositor",
+     .platform = "wayland",
+     .display = EDisplay::Unset,
+     .says = "brisvale: no display could be opened (QT_QPA_PLATFORM=wayland, DISPLAY not set"},
+};
+using NoDisplay = testing::TestWithParam<NoDisplayCase>;
+
 // Without a display, for the X11 platform (DISPLAY unset, or naming no server) and the Wayland one
 // (no compositor), one line says so and the program leaves with status 1, without a core dump.
-TEST(NoDisplay, OneLineAndStatusOne)
+TEST_P(NoDisplay, OneLineAndStatusOne)
 {
-    struct Case {
-        const char* name;
-        const char* platform; // none: Qt's default, X11
-        std::optional<QString> display;
-        const char* says;
-    };
-    const Case cases[] = {
-        {.name = "DISPLAY unset",
-         .platform = nullptr,
-         .display = std::nullopt,
-         .says = "brisvale: no display could be opened (DISPLAY not set, WAYLAND_DISPLAY not set)"},
-        {.name = "DISPLAY of no server",
-         .platform = nullptr,
-         .display = DisplayOfNoServer(),
-         .says = "brisvale: no display could be opened (DISPLAY=:"},
-        {.name = "no compositor",
-         .platform = "wayland",
-         .display = std::nullopt,
-         .says = "brisvale: no display could be opened (QT_QPA_PLATFORM=wayland, DISPLAY not set"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TRun run;
-        if (c.platform != nullptr) {
-            run.Environment.insert("QT_QPA_PLATFORM", c.platform);
-        } else {
-            run.Environment.remove("QT_QPA_PLATFORM");
-        }
-        run.Environment.remove("WAYLAND_DISPLAY");
-        // A runtime folder where a compositor's socket would be, with none in it.
-        run.Environment.insert("XDG_RUNTIME_DIR", run.Keys.path());
-        if (c.display) {
-            run.Environment.insert("DISPLAY", *c.display);
-        } else {
-            run.Environment.remove("DISPLAY");
-        }
-        run.Start();
-        run.Finish();
-        run.ExpectEnded(1);
-        ExpectOneLine(run.Errors, c.says);
-        EXPECT_EQ(EntriesUnder(run.Folder.path()), "");
+    const NoDisplayCase& c = GetParam();
+    TRun run;
+    if (c.platform != nullptr) {
+        run.Environment.insert("QT_QPA_PLATFORM", c.platform);
+    } else {
+        run.Environment.remove("QT_QPA_PLATFORM");
     }
+    run.Environment.remove("WAYLAND_DISPLAY");
+    // A runtime folder where a compositor's socket would be, with none in it.
+    run.Environment.insert("XDG_RUNTIME_DIR", run.Keys.path());
+    if (c.display == EDisplay::OfNoServer) {
+        run.Environment.insert("DISPLAY", DisplayOfNoServer());
+    } else {
+        run.Environment.remove("DISPLAY");
+    }
+    run.Start();
+    run.Finish();
+    run.ExpectEnded(1);
+    ExpectOneLine(run.Errors, c.says);
+    EXPECT_EQ(EntriesUnder(run.Folder.path()), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(, NoDisplay, testing::ValuesIn(NoDisplays), TRowName());
+
+enum class EHome { Fresh, Unset, ReadOnly };
+struct HomeCase {
+    const char* Name;
+    EHome home;
+};
+const HomeCase Homes[] = {
+    {"FreshHome", EHome::Fresh}, {"NoHome", EHome::Unset}, {"ReadOnlyHome", EHome::ReadOnly}};
+using NoBusOfItsOwnAtHome = testing::TestWithParam<HomeCase>;
 
 // A game played where the session has no bus and no runtime folder: a condition chosen, the open
 // dialog opened and cancelled, then the exit command. Nothing of it outlives it (no bus of its
 // own), and HOME, the temp folder and the working folder hold nothing new, nor does the root
 // folder where HOME is unset; nothing is said on the standard error. With a HOME, without one, and
 // with a HOME that the player may not write in.
-TEST(NoBusOfItsOwn, NothingOutlivesTheGameAndNothingIsLeft)
+TEST_P(NoBusOfItsOwnAtHome, NothingOutlivesTheGameAndNothingIsLeft)
 {
-    enum class EHome { Fresh, Unset, ReadOnly };
-    for (const EHome home : {EHome::Fresh, EHome::Unset, EHome::ReadOnly}) {
-        SCOPED_TRACE(home == EHome::Fresh   ? "fresh HOME"
-                     : home == EHome::Unset ? "no HOME"
-                                            : "read-only HOME");
-        TRun run;
-        if (home == EHome::Unset) {
-            run.Environment.remove("HOME");
-        }
-        if (home == EHome::ReadOnly) {
-            run.AsAnOrdinaryUserWithAReadOnlyHome();
-        }
-        const passwd* user = getpwuid(geteuid());
-        const QString usersHome = user != nullptr ? QString::fromLocal8Bit(user->pw_dir) : "/";
-        const QStringList rootBefore = EntriesIn("/");
-        const QStringList usersHomeBefore = EntriesIn(usersHome);
-        run.Start();
+    const EHome home = GetParam().home;
+    TRun run;
+    if (home == EHome::Unset) {
+        run.Environment.remove("HOME");
+    }
+    if (home == EHome::ReadOnly) {
+        run.AsAnOrdinaryUserWithAReadOnlyHome();
+    }
+    const passwd* user = getpwuid(geteuid());
+    const QString usersHome = user != nullptr ? QString::fromLocal8Bit(user->pw_dir) : "/";
+    const QStringList rootBefore = EntriesIn("/");
+    const QStringList usersHomeBefore = EntriesIn(usersHome);
+    run.Start();
 
-        const std::optional<QString> dialog = VictoryDialog();
-        ASSERT_TRUE(dialog);
-        ClickDialogButton(*dialog, 8); // "Деньги = 10 000"
-        const std::optional<QString> main = WaitForWindow("Brisvale", MainWindowSize());
-        ASSERT_TRUE(main);
-        KeyTo(*main, "ctrl+l");
-        const std::optional<QString> open = WaitForWindow("Open");
-        ASSERT_TRUE(open);
-        KeyTo(*open, "Escape");
-        ASSERT_TRUE(WaitUntil([] { return WindowsTitled("Open").isEmpty(); }));
-        KeyTo(*main, "ctrl+c");
-        run.Finish();
-        run.ExpectEnded(0);
+    const std::optional<QString> dialog = VictoryDialog();
+    ASSERT_TRUE(dialog);
+    ClickDialogButton(*dialog, 8); // "Деньги = 10 000"
+    const std::optional<QString> main = WaitForWindow("Brisvale", MainWindowSize());
+    ASSERT_TRUE(main);
+    KeyTo(*main, "ctrl+l");
+    const std::optional<QString> open = WaitForWindow("Open");
+    ASSERT_TRUE(open);
+    KeyTo(*open, "Escape");
+    ASSERT_TRUE(WaitUntil([] { return WindowsTitled("Open").isEmpty(); }));
+    KeyTo(*main, "ctrl+c");
+    run.Finish();
+    run.ExpectEnded(0);
 
-        EXPECT_EQ(ProcessesMarked(run.MarkerLine()), QList<pid_t>{});
-        EXPECT_EQ(run.Errors.toStdString(), "");
-        EXPECT_EQ(EntriesUnder(run.Home.path()), "");
-        EXPECT_EQ(EntriesUnder(run.Temp.path()), "");
-        EXPECT_EQ(EntriesUnder(run.Folder.path()), "");
-        if (home == EHome::Unset) {
-            EXPECT_EQ(EntriesIn("/").join(' ').toStdString(), rootBefore.join(' ').toStdString());
-            EXPECT_EQ(EntriesIn(usersHome).join(' ').toStdString(),
-                      usersHomeBefore.join(' ').toStdString());
-        }
+    EXPECT_EQ(ProcessesMarked(run.MarkerLine()), QList<pid_t>{});
+    EXPECT_EQ(run.Errors.toStdString(), "");
+    EXPECT_EQ(EntriesUnder(run.Home.path()), "");
+    EXPECT_EQ(EntriesUnder(run.Temp.path()), "");
+    EXPECT_EQ(EntriesUnder(run.Folder.path()), "");
+    if (home == EHome::Unset) {
+        EXPECT_EQ(EntriesIn("/").join(' ').toStdString(), rootBefore.join(' ').toStdString());
+        EXPECT_EQ(EntriesIn(usersHome).join(' ').toStdString(),
+                  usersHomeBefore.join(' ').toStdString());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, NoBusOfItsOwnAtHome, testing::ValuesIn(Homes), TRowName());
 
 // The processes connected to a bus, by its address.
 QList<qint64> ClientsOfBus(const QString& address)
@@ -398,71 +425,89 @@ void WriteFile(const QString& path, const std::string& bytes)
     file.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
+struct SavedGameLineCase {
+    const char* Name;
+    QStringList arguments; // the last names the saved game
+};
+const SavedGameLineCase SavedGameLines[] = {
+    {"CyrillicName", {"Игра.gaz"}},
+    {"DashNameAfterTheEndOfOptions", {"--", "-игра.gaz"}},
+};
+using SavedGameOnTheCommandLine = testing::TestWithParam<SavedGameLineCase>;
+
 // A saved game named on the command line (a Cyrillic name, or one that begins with "-" after
 // "--") is played at once: the main window comes with no victory-condition dialog, and the game it
 // saves is the one loaded.
-TEST(SavedGameOnTheCommandLine, IsPlayedAtOnce)
+TEST_P(SavedGameOnTheCommandLine, IsPlayedAtOnce)
 {
-    const QStringList lines[] = {{"Игра.gaz"}, {"--", "-игра.gaz"}};
-    for (const QStringList& arguments : lines) {
-        SCOPED_TRACE(arguments.join(' ').toStdString());
-        TRun run(arguments);
-        WriteFile(run.Folder.filePath(arguments.back()), SavedGameBytes());
-        run.Start();
-        const std::optional<QString> main = WaitForWindow("Brisvale", MainWindowSize());
-        ASSERT_TRUE(main);
-        EXPECT_TRUE(WindowsTitled("Условия победы :").isEmpty());
-        KeyTo(*main, "ctrl+s");
-        const std::optional<QString> save = WaitForWindow("Save As");
-        ASSERT_TRUE(save);
-        Xdotool({"windowfocus", "--sync", *save});
-        Xdotool({"type", "--delay", "10", "check.gaz"});
-        for (int tries = 0; tries < 3 && !WindowsTitled("Save As").isEmpty(); ++tries) {
-            Key("Return"); // the first may only close the name completer's list
-            QThread::msleep(300);
-        }
-        // The file is written once the dialog has gone.
-        const QString check = run.Folder.filePath("check.gaz");
-        ASSERT_TRUE(WaitUntil([&] { return QFile::exists(check); }));
-        KeyTo(*main, "ctrl+c");
-        run.Finish();
-        run.ExpectEnded(0);
-        QFile file(check);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        const TGameState played = ParseSavedGame(bytes.toStdString());
-        EXPECT_EQ(played.Money, 4321);
-        EXPECT_EQ(played.Knowledge, 42);
-        EXPECT_EQ(played.VictoryCondition, "Знания = 100");
-        // The save dialog, too, made no folder of Qt's in the temp folder.
-        EXPECT_EQ(EntriesUnder(run.Temp.path()), "");
+    const QStringList& arguments = GetParam().arguments;
+    TRun run(arguments);
+    WriteFile(run.Folder.filePath(arguments.back()), SavedGameBytes());
+    run.Start();
+    const std::optional<QString> main = WaitForWindow("Brisvale", MainWindowSize());
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(WindowsTitled("Условия победы :").isEmpty());
+    KeyTo(*main, "ctrl+s");
+    const std::optional<QString> save = WaitForWindow("Save As");
+    ASSERT_TRUE(save);
+    Xdotool({"windowfocus", "--sync", *save});
+    Xdotool({"type", "--delay", "10", "check.gaz"});
+    for (int tries = 0; tries < 3 && !WindowsTitled("Save As").isEmpty(); ++tries) {
+        Key("Return"); // the first may only close the name completer's list
+        QThread::msleep(300);
     }
+    // The file is written once the dialog has gone.
+    const QString check = run.Folder.filePath("check.gaz");
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(check); }));
+    KeyTo(*main, "ctrl+c");
+    run.Finish();
+    run.ExpectEnded(0);
+    QFile file(check);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const TGameState played = ParseSavedGame(bytes.toStdString());
+    EXPECT_EQ(played.Money, 4321);
+    EXPECT_EQ(played.Knowledge, 42);
+    EXPECT_EQ(played.VictoryCondition, "Знания = 100");
+    // The save dialog, too, made no folder of Qt's in the temp folder.
+    EXPECT_EQ(EntriesUnder(run.Temp.path()), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(, SavedGameOnTheCommandLine, testing::ValuesIn(SavedGameLines),
+                         TRowName());
+
+struct UnloadableCase {
+    const char* Name;
+    bool missing; // or malformed
+};
+const UnloadableCase Unloadable[] = {{"Malformed", false}, {"Missing", true}};
+using SavedGameOnTheCommandLineUnloadable = testing::TestWithParam<UnloadableCase>;
 
 // A saved game named on the command line that cannot be loaded (malformed, or missing): the error
 // box first, with no dialog behind it, and once it is closed the victory-condition dialog, as at
 // every start.
-TEST(SavedGameOnTheCommandLine, ThatFailsShowsTheErrorBoxThenTheDialog)
+TEST_P(SavedGameOnTheCommandLineUnloadable, ThatFailsShowsTheErrorBoxThenTheDialog)
 {
-    for (const bool missing : {false, true}) {
-        SCOPED_TRACE(missing ? "missing" : "malformed");
-        TRun run({"game.gaz"});
-        if (!missing) {
-            WriteFile(run.Folder.filePath("game.gaz"), "12\r\n");
-        }
-        run.Start();
-        const std::optional<QString> box = WaitForWindow("Brisvale");
-        ASSERT_TRUE(box);
-        EXPECT_NE(WindowSize(*box), MainWindowSize());
-        EXPECT_TRUE(WindowsTitled("Условия победы :").isEmpty());
-        KeyTo(*box, "Return");
-        const std::optional<QString> dialog = VictoryDialog();
-        ASSERT_TRUE(dialog);
-        ClickDialogButton(*dialog, 136); // "Выход"
-        run.Finish();
-        run.ExpectEnded(0);
+    const bool missing = GetParam().missing;
+    TRun run({"game.gaz"});
+    if (!missing) {
+        WriteFile(run.Folder.filePath("game.gaz"), "12\r\n");
     }
+    run.Start();
+    const std::optional<QString> box = WaitForWindow("Brisvale");
+    ASSERT_TRUE(box);
+    EXPECT_NE(WindowSize(*box), MainWindowSize());
+    EXPECT_TRUE(WindowsTitled("Условия победы :").isEmpty());
+    KeyTo(*box, "Return");
+    const std::optional<QString> dialog = VictoryDialog();
+    ASSERT_TRUE(dialog);
+    ClickDialogButton(*dialog, 136); // "Выход"
+    run.Finish();
+    run.ExpectEnded(0);
 }
+
+INSTANTIATE_TEST_SUITE_P(, SavedGameOnTheCommandLineUnloadable, testing::ValuesIn(Unloadable),
+                         TRowName());
 
 } // namespace
 } // namespace brisvale::test

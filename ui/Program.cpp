@@ -59,7 +59,7 @@ bool TProgram::Start(const std::optional<std::filesystem::path>& savedGame)
     if (form1_->Ended()) {
         return false;
     }
-    aboutBox_ = std::make_unique<TAboutBox>(form1_.get());
+    aboutBox_ = std::make_unique<TAboutBox>(dependencies_.Guard, form1_.get());
     form1_->show();
     form1_->activateWindow(); // where no window manager gives it the keyboard, the program does
     return true;

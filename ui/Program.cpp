@@ -61,7 +61,9 @@ bool TProgram::Start(const std::optional<std::filesystem::path>& savedGame)
     }
     aboutBox_ = std::make_unique<TAboutBox>(dependencies_.Guard, form1_.get());
     form1_->show();
-    form1_->activateWindow(); // where no window manager gives it the keyboard, the program does
+    // The player's keys reach the main window at once, also where no window manager gives it the
+    // keyboard (a bare X session).
+    form1_->activateWindow();
     return true;
 }
 

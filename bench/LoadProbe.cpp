@@ -21,7 +21,7 @@ namespace {
 
 using namespace brisvale;
 
-// The game's services with nothing behind them: only the load is measured.
+// The game's ports with nothing behind them: only the load is measured.
 struct TStillClock final : IClock {
     void SetEnabled(bool enabled) override { enabled_ = enabled; }
     bool Enabled() const override { return enabled_; }

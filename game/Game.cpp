@@ -10,11 +10,11 @@
 
 namespace brisvale {
 
-TGame::TGame(const TGameServices& services) : services_(services)
+TGame::TGame(const TGamePorts& ports) : ports_(ports)
 {
-    services_.DayClock.SetInterval(StartIntervals::DayMs);
-    services_.HungerClock.SetInterval(StartIntervals::HungerMs);
-    services_.BoredomClock.SetInterval(StartIntervals::BoredomMs);
+    ports_.DayClock.SetInterval(StartIntervals::DayMs);
+    ports_.HungerClock.SetInterval(StartIntervals::HungerMs);
+    ports_.BoredomClock.SetInterval(StartIntervals::BoredomMs);
     SetClocksEnabled(false);
 }
 
@@ -35,7 +35,7 @@ void TGame::ChooseVictoryCondition(std::string_view condition)
         return;
     }
     state_.VictoryCondition = condition;
-    services_.Display.ShowVictoryCondition(state_.VictoryCondition);
+    ports_.Display.ShowVictoryCondition(state_.VictoryCondition);
 }
 
 void TGame::Restore(const TGameState& saved)
@@ -61,7 +61,7 @@ void TGame::Buy(const TPurchase& purchase)
     }
     // Charged in full even when the effect is clamped away.
     state_.Money = AddSaturated(state_.Money, -std::int64_t{purchase.Price});
-    IDisplay& d = services_.Display;
+    IDisplay& d = ports_.Display;
     d.ShowMoney(state_.Money);
     switch (purchase.Effect) {
     case TPurchaseEffect::Satiety:
@@ -97,8 +97,8 @@ void TGame::TakeJob(std::int32_t rung)
     state_.JobTitle = job->Title;
     state_.JobLevel = rung;
     state_.OfferOpen(rung) = false;
-    services_.Display.ShowJobTitle(state_.JobTitle);
-    services_.Display.ShowJobOffer(rung, false);
+    ports_.Display.ShowJobTitle(state_.JobTitle);
+    ports_.Display.ShowJobOffer(rung, false);
 }
 
 void TGame::DayTick()
@@ -107,13 +107,13 @@ void TGame::DayTick()
         return;
     }
     state_.Day = AddSaturated(state_.Day, 1);
-    services_.Display.ShowDay(state_.Day);
+    ports_.Display.ShowDay(state_.Day);
 
     PayWageAndSetSpeeds();
 
     if (state_.HasPC) {
         state_.Joy = state_.Joy + PCJoyPerDay;
-        services_.Display.ShowJoy(state_.Joy);
+        ports_.Display.ShowJoy(state_.Joy);
     }
 
     RandomEventStep();
@@ -130,13 +130,13 @@ void TGame::PayWageAndSetSpeeds()
         return; // a level outside the ladder earns nothing and sets no speed
     }
     state_.Money = AddSaturated(state_.Money, job->Wage);
-    services_.Display.ShowMoney(state_.Money);
+    ports_.Display.ShowMoney(state_.Money);
     // Set at every tick; the clock restarts its countdown only when the value differs.
     if (job->HungerIntervalMs) {
-        services_.HungerClock.SetInterval(*job->HungerIntervalMs);
+        ports_.HungerClock.SetInterval(*job->HungerIntervalMs);
     }
     if (job->BoredomIntervalMs) {
-        services_.BoredomClock.SetInterval(*job->BoredomIntervalMs);
+        ports_.BoredomClock.SetInterval(*job->BoredomIntervalMs);
     }
 }
 
@@ -145,7 +145,7 @@ void TGame::PayWageAndSetSpeeds()
 // fresh seed. At most one of the branches runs, since the number is drawn once.
 void TGame::RandomEventStep()
 {
-    IRandom& random = services_.Random;
+    IRandom& random = ports_.Random;
     const std::int32_t number = random.Below(EventRange);
     random.Reseed();
 
@@ -163,7 +163,7 @@ void TGame::RandomEventStep()
         // Nothing can be stolen from an empty or indebted purse.
         const std::int32_t amount = state_.Money > 0 ? random.Below(state_.Money) : 0;
         state_.Money = AddSaturated(state_.Money, -std::int64_t{amount});
-        services_.Display.ShowMoney(state_.Money);
+        ports_.Display.ShowMoney(state_.Money);
         Show(std::string(Events::TheftMessage) + DecimalText(amount));
         if (ended_) {
             return;
@@ -171,7 +171,7 @@ void TGame::RandomEventStep()
     }
     if (number == Events::LotteryNumber) {
         state_.Money = AddSaturated(state_.Money, Events::LotteryWin);
-        services_.Display.ShowMoney(state_.Money);
+        ports_.Display.ShowMoney(state_.Money);
         Show(Events::LotteryMessage);
         if (ended_) {
             return;
@@ -190,7 +190,7 @@ void TGame::ApplyLoss(const TLossEvent& event, TGaugeValue& value,
     // No zero test here: a value brought to 0 dies at the next tick of its own clock.
     const bool hard = value > event.HardAbove;
     value = value - (hard ? event.HardLoss : event.LightLoss);
-    (services_.Display.*show)(value);
+    (ports_.Display.*show)(value);
     Show(hard ? event.HardMessage : event.LightMessage);
 }
 
@@ -220,7 +220,7 @@ void TGame::Drain(TGaugeValue& value, void (IDisplay::*show)(std::int32_t), std:
         return;
     }
     value = value - 1;
-    (services_.Display.*show)(value);
+    (ports_.Display.*show)(value);
     // The only zero test of the game, after the decrement: a value of 1 dies at this tick.
     if (value == 0) {
         Finish(death);
@@ -231,13 +231,13 @@ void TGame::Finish(std::string_view message)
 {
     SetClocksEnabled(false);
     ended_ = true;
-    services_.Messages.ShowMessage(std::string(message));
-    services_.Ending.CloseGame();
+    ports_.Messages.ShowMessage(std::string(message));
+    ports_.Ending.CloseGame();
 }
 
 void TGame::Show(std::string_view message)
 {
-    services_.Messages.ShowMessage(std::string(message));
+    ports_.Messages.ShowMessage(std::string(message));
 }
 
 void TGame::StartClocks()
@@ -247,7 +247,7 @@ void TGame::StartClocks()
     }
     SetClocksEnabled(true);
     paused_ = false;
-    services_.Display.ShowPauseMark(false);
+    ports_.Display.ShowPauseMark(false);
 }
 
 void TGame::StopClocks()
@@ -265,7 +265,7 @@ void TGame::TogglePause()
     }
     paused_ = !paused_;
     SetClocksEnabled(!paused_);
-    services_.Display.ShowPauseMark(paused_);
+    ports_.Display.ShowPauseMark(paused_);
 }
 
 void TGame::EndGame()
@@ -275,19 +275,19 @@ void TGame::EndGame()
     }
     SetClocksEnabled(false);
     ended_ = true;
-    services_.Ending.CloseGame();
+    ports_.Ending.CloseGame();
 }
 
 void TGame::SetClocksEnabled(bool enabled)
 {
-    services_.DayClock.SetEnabled(enabled);
-    services_.HungerClock.SetEnabled(enabled);
-    services_.BoredomClock.SetEnabled(enabled);
+    ports_.DayClock.SetEnabled(enabled);
+    ports_.HungerClock.SetEnabled(enabled);
+    ports_.BoredomClock.SetEnabled(enabled);
 }
 
 void TGame::ShowSavedFields()
 {
-    IDisplay& d = services_.Display;
+    IDisplay& d = ports_.Display;
     d.ShowDay(state_.Day);
     d.ShowSatiety(state_.Satiety);
     d.ShowMoney(state_.Money);
@@ -302,7 +302,7 @@ void TGame::ShowAll()
 {
     ShowSavedFields();
     for (std::int32_t rung = FirstOfferRung; rung <= LastRung; ++rung) {
-        services_.Display.ShowJobOffer(rung, state_.OfferOpen(rung));
+        ports_.Display.ShowJobOffer(rung, state_.OfferOpen(rung));
     }
 }
 

@@ -25,7 +25,9 @@ inline constexpr std::int32_t HungerMs = 5000;
 inline constexpr std::int32_t BoredomMs = 3000;
 } // namespace StartIntervals
 
-struct TGameServices {
+// The game's ports to everything outside the rules: the three clocks it runs on, the display and
+// message box it shows through, the generator it draws from and the ending that closes it.
+struct TGamePorts {
     IClock& DayClock;
     IClock& HungerClock;
     IClock& BoredomClock;
@@ -39,7 +41,7 @@ class TGame {
 public:
     // Sets the clocks' start intervals and leaves them stopped. The caller wires their ticks to
     // DayTick, HungerTick and BoredomTick.
-    explicit TGame(const TGameServices& services);
+    explicit TGame(const TGamePorts& ports);
 
     TGame(const TGame&) = delete;
     TGame& operator=(const TGame&) = delete;
@@ -91,7 +93,7 @@ private:
     void ShowSavedFields(); // every field a saved game holds, and the PC offer that follows from it
     void ShowAll();
 
-    TGameServices services_;
+    TGamePorts ports_;
     TGameState state_;
     bool paused_ = false;
     bool ended_ = false;

@@ -29,7 +29,7 @@ private:
 
 } // namespace
 
-TProgram::TProgram(const TFormServices& services) : services_(services)
+TProgram::TProgram(const TFormDependencies& dependencies) : dependencies_(dependencies)
 {}
 
 // The dialogs go first: they refer to the main window.
@@ -42,10 +42,10 @@ TProgram::~TProgram()
 bool TProgram::Start(const std::optional<std::filesystem::path>& savedGame)
 {
     QApplication::setWindowIcon(ProgramIcon());
-    form1_ = std::make_unique<TForm1>(services_, static_cast<IGameWindows&>(*this));
+    form1_ = std::make_unique<TForm1>(dependencies_, static_cast<IGameWindows&>(*this));
     bool loaded = false;
     if (savedGame) {
-        services_.Guard.Run([&] {
+        dependencies_.Guard.Run([&] {
             TNamedFile file(*savedGame);
             LoadGame(form1_->Game(), file);
             loaded = true;
@@ -59,9 +59,11 @@ bool TProgram::Start(const std::optional<std::filesystem::path>& savedGame)
     if (form1_->Ended()) {
         return false;
     }
-    aboutBox_ = std::make_unique<TAboutBox>(form1_.get());
+    aboutBox_ = std::make_unique<TAboutBox>(dependencies_.Guard, form1_.get());
     form1_->show();
-    form1_->activateWindow(); // where no window manager gives it the keyboard, the program does
+    // The player's keys reach the main window at once, also where no window manager gives it the
+    // keyboard (a bare X session).
+    form1_->activateWindow();
     return true;
 }
 
@@ -73,8 +75,8 @@ void TProgram::ShowVictoryDialog()
         return;
     }
     form2_ = std::make_unique<TForm2>(
-        TVictoryDialogServices{form1_->Game(), services_.Guard, services_.Shutdown,
-                               [this] { form1_->LoadGameCommand(); }});
+        TVictoryDialogDependencies{form1_->Game(), dependencies_.Guard, dependencies_.Shutdown,
+                                   [this] { form1_->LoadGameCommand(); }});
 }
 
 void TProgram::ShowAboutBox()

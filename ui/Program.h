@@ -1,7 +1,7 @@
 // The program's windows and the order in which they come up.
 #pragma once
 
-#include "FormServices.h"
+#include "FormDependencies.h"
 #include "Unit1.h"
 
 #include <filesystem>
@@ -15,7 +15,7 @@ class TForm2;
 
 class TProgram final : private IGameWindows {
 public:
-    explicit TProgram(const TFormServices& services);
+    explicit TProgram(const TFormDependencies& dependencies);
     ~TProgram() override;
 
     // Gives every window the program's icon; creates the main window (start values, clocks stopped,
@@ -35,7 +35,7 @@ private:
     void ShowVictoryDialog() override;
     void ShowAboutBox() override;
 
-    TFormServices services_;
+    TFormDependencies dependencies_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TAboutBox> aboutBox_;

@@ -99,15 +99,15 @@ bool FellToWarningLevel(int before, int after)
 
 } // namespace
 
-TForm1::TForm1(const TFormServices& services, IGameWindows& windows)
-    : services_(services),
+TForm1::TForm1(const TFormDependencies& dependencies, IGameWindows& windows)
+    : dependencies_(dependencies),
       windows_(windows),
-      Timer1(services.DayClock),
-      Timer2(services.HungerClock),
-      Timer3(services.BoredomClock),
-      game_(TGameServices{services.DayClock, services.HungerClock, services.BoredomClock, *this,
-                          services.Messages, services.Random, *this}),
-      keyboardReturn_(*this, services.Shutdown)
+      Timer1(dependencies.DayClock),
+      Timer2(dependencies.HungerClock),
+      Timer3(dependencies.BoredomClock),
+      game_(TGamePorts{dependencies.DayClock, dependencies.HungerClock, dependencies.BoredomClock,
+                       *this, dependencies.Messages, dependencies.Random, *this}),
+      keyboardReturn_(*this, dependencies.Shutdown)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(ApplicationTitle));
@@ -132,7 +132,7 @@ TForm1::~TForm1()
         clock->SetEnabled(false);
         clock->SetOnTick({});
     }
-    services_.Shutdown.Begin();
+    dependencies_.Shutdown.Begin();
 }
 
 void TForm1::CreateControls()
@@ -262,7 +262,7 @@ void TForm1::CreateMenu()
 
 void TForm1::WireHandlers()
 {
-    TDefaultHandler& guard = services_.Guard;
+    TDefaultHandler& guard = dependencies_.Guard;
     const auto ticked = [this](void (TForm1::*tick)()) {
         return [this, tick] { Told(TTelling::Warnings, [this, tick] { (this->*tick)(); }); };
     };
@@ -366,12 +366,12 @@ void TForm1::NewGame()
 
 void TForm1::LoadGameCommand()
 {
-    LoadGame(game_, services_.Files);
+    LoadGame(game_, dependencies_.Files);
 }
 
 void TForm1::N4Click()
 {
-    SaveGame(game_, services_.Files);
+    SaveGame(game_, dependencies_.Files);
 }
 
 void TForm1::N10Click()
@@ -382,15 +382,16 @@ void TForm1::N10Click()
 void TForm1::closeEvent(QCloseEvent* event)
 {
     // The close box and Alt+F4 are the exit command; closing after the end of the game is not.
-    if (!services_.Shutdown.Started()) {
-        services_.Guard.Run([this] { game_.EndGame(); });
+    if (!dependencies_.Shutdown.Started()) {
+        dependencies_.Guard.Run([this] { game_.EndGame(); });
     }
     event->accept();
 }
 
 void TForm1::CloseGame()
 {
-    services_.Shutdown.Begin(); // every box and dialog still open closes, and no further one opens
+    // Every box and dialog still open closes, and no further one opens.
+    dependencies_.Shutdown.Begin();
     close();
 }
 

@@ -2,7 +2,7 @@
 // the clocks' wiring and the menu, and closing it ends the program.
 #pragma once
 
-#include "FormServices.h"
+#include "FormDependencies.h"
 #include "game/Display.h"
 #include "game/Game.h"
 #include "game/GameEnding.h"
@@ -41,7 +41,7 @@ class TForm1 final : public QMainWindow, private IDisplay, private IGameEnding {
 
 public:
     // Creates the window with the start values and its clocks stopped; it is not shown yet.
-    TForm1(const TFormServices& services, IGameWindows& windows);
+    TForm1(const TFormDependencies& dependencies, IGameWindows& windows);
     ~TForm1() override;
 
     TGame& Game() { return game_; }
@@ -127,7 +127,7 @@ private:
     // IGameEnding
     void CloseGame() override;
 
-    TFormServices services_;
+    TFormDependencies dependencies_;
     IGameWindows& windows_;
     IClock& Timer1; // the day clock
     IClock& Timer2; // the hunger clock

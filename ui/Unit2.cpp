@@ -27,7 +27,9 @@ constexpr int ButtonWidth = 121;
 
 } // namespace
 
-TForm2::TForm2(TVictoryDialogServices services) : QDialog(nullptr), services_(std::move(services))
+TForm2::TForm2(TVictoryDialogDependencies dependencies)
+    : QDialog(nullptr),
+      dependencies_(std::move(dependencies))
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Условия победы :"));
@@ -55,7 +57,7 @@ TForm2::TForm2(TVictoryDialogServices services) : QDialog(nullptr), services_(st
     setTabOrder(Button3, Button4);
     setTabOrder(Button4, Button5);
 
-    TDefaultHandler& guard = services_.Guard;
+    TDefaultHandler& guard = dependencies_.Guard;
     Wire(guard, Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     Wire(guard, Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
     Wire(guard, Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
@@ -85,7 +87,7 @@ void TForm2::reject()
 
 void TForm2::closeEvent(QCloseEvent* event)
 {
-    if (services_.Shutdown.Started()) {
+    if (dependencies_.Shutdown.Started()) {
         event->accept();
     } else {
         event->ignore();
@@ -94,12 +96,12 @@ void TForm2::closeEvent(QCloseEvent* event)
 
 void TForm2::FormClose()
 {
-    services_.Game.StartClocks();
+    dependencies_.Game.StartClocks();
 }
 
 void TForm2::ChooseVictoryCondition(std::size_t index)
 {
-    services_.Game.ChooseVictoryCondition(VictoryConditions.at(index).Text);
+    dependencies_.Game.ChooseVictoryCondition(VictoryConditions.at(index).Text);
     accept();
 }
 
@@ -107,13 +109,13 @@ void TForm2::Button5Click()
 {
     // The open dialog comes up over this one, which goes away when the load has finished, whether
     // it succeeded, failed (the error box is shown first) or was cancelled.
-    services_.Guard.Run(services_.LoadGame);
+    dependencies_.Guard.Run(dependencies_.LoadGame);
     accept();
 }
 
 void TForm2::Button4Click()
 {
-    services_.Game.EndGame();
+    dependencies_.Game.EndGame();
 }
 
 void TForm2::showEvent(QShowEvent* event)

@@ -19,7 +19,7 @@ class TShutdown;
 // What the dialog works on: the game whose condition it sets and whose clocks its closing starts,
 // the guard its handlers run in, the end of the program (only then may it close otherwise than by
 // its buttons) and the Load command of the main window.
-struct TVictoryDialogServices {
+struct TVictoryDialogDependencies {
     TGame& Game;
     TDefaultHandler& Guard;
     const TShutdown& Shutdown;
@@ -31,7 +31,7 @@ class TForm2 final : public QDialog {
 
 public:
     // Creating the dialog shows it modally at once and returns when the player has chosen.
-    explicit TForm2(TVictoryDialogServices services);
+    explicit TForm2(TVictoryDialogDependencies dependencies);
 
     void ShowModal();
 
@@ -54,7 +54,7 @@ private:
     void Button5Click();
     void Button4Click();
 
-    TVictoryDialogServices services_;
+    TVictoryDialogDependencies dependencies_;
     QPushButton* Button1 = nullptr; // "Деньги = 10 000"
     QPushButton* Button2 = nullptr; // "Знания = 100"
     QPushButton* Button3 = nullptr; // "Работа = Директор"

@@ -12,7 +12,7 @@
 
 namespace brisvale {
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
+TAboutBox::TAboutBox(TDefaultHandler& guard, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("Справка"));
@@ -49,7 +49,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
 
     OKButton = PlaceButton(this, "OKButton", 111, 180, 75, 25, QStringLiteral("OK"));
     OKButton->setDefault(true); // Enter presses it
-    connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
+    Wire(guard, OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
 
     CentreOnScreen(this);
 }

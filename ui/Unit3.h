@@ -9,11 +9,14 @@ class QPushButton;
 
 namespace brisvale {
 
+class TDefaultHandler;
+
 class TAboutBox final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TAboutBox(QWidget* parent = nullptr);
+    // Its OK button's handler runs in the guard, as every control's does.
+    explicit TAboutBox(TDefaultHandler& guard, QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override; // centred on the main window

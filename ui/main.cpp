@@ -2,7 +2,7 @@
 // the exit command.
 #include "CommandLine.h"
 #include "Program.h"
-#include "ProgramServices.h"
+#include "RealDependencies.h"
 #include "platform/Boxes.h"
 #include "platform/OneSizeWindows.h"
 #include "platform/StartupStyle.h"
@@ -274,8 +274,8 @@ int main(int argc, char* argv[])
 
     int status = 0;
     {
-        brisvale::TProgramServices services;
-        brisvale::TProgram program(services.Services());
+        brisvale::TRealDependencies real;
+        brisvale::TProgram program(real.Dependencies());
         if (program.Start(commandLine.SavedGame)) {
             status = QApplication::exec();
         }

@@ -427,5 +427,32 @@ TEST(AboutBox, NamesTheGameAndItsMakers)
     EXPECT_TRUE(p.ClocksRunning()); // the game goes on while it is open
 }
 
+// The about box's OK runs in the guard, as every control's handler does: a click closes the box,
+// and once the program is ending the click does nothing.
+TEST(AboutBox, ItsOKClosesItInsideTheGuard)
+{
+    TTestProgram p;
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
+    bool closedByClick = false;
+    p.Script.Then([&](QWidget* box) {
+        ClickButton(box, "OKButton");
+        closedByClick = !box->isVisible();
+    });
+    p.Press(Qt::Key_F1);
+    EXPECT_TRUE(closedByClick);
+
+    p.Shutdown.Begin();
+    TAboutBox& about = p.Program.AboutBox();
+    bool stayedOpen = false;
+    p.Script.Then([&](QWidget* box) {
+        ClickButton(box, "OKButton");
+        stayedOpen = box->isVisible();
+        box->hide();
+    });
+    about.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !about.isVisible(); }));
+    EXPECT_TRUE(stayedOpen);
+}
+
 } // namespace
 } // namespace brisvale::test

@@ -32,7 +32,7 @@ enum class EDialogs { Fake, Real }; // file dialogs
 struct TTestProgram {
     explicit TTestProgram(EBoxes boxes = EBoxes::Fake, EDialogs dialogs = EDialogs::Fake)
         : Guard(boxes == EBoxes::Real ? static_cast<IErrorBox&>(RealErrors) : Errors, Shutdown),
-          Program(TFormServices{
+          Program(TFormDependencies{
               DayClock, HungerClock, BoredomClock,
               boxes == EBoxes::Real ? static_cast<IMessageBox&>(RealMessages) : Messages,
               dialogs == EDialogs::Real ? static_cast<IFileChooser&>(RealFiles) : Files, Random,

@@ -12,7 +12,7 @@ namespace brisvale::test {
 namespace {
 
 struct VictoryDialog : ::testing::Test {
-    TVictoryDialogServices Services()
+    TVictoryDialogDependencies Dependencies()
     {
         return {H.Game, Guard, Shutdown, [this] { ++Loads; }};
     }
@@ -30,7 +30,7 @@ struct VictoryDialog : ::testing::Test {
 TEST_F(VictoryDialog, AConditionButtonSetsTheConditionAndItsClosingStartsTheClocks)
 {
     Script.Then([](QWidget* form2) { ClickButton(form2, "Button3"); });
-    TForm2 form2(Services());
+    TForm2 form2(Dependencies());
     EXPECT_EQ(H.Game.State().VictoryCondition, "Работа = Директор");
     EXPECT_EQ(H.Display.VictoryCondition, "Работа = Директор");
     EXPECT_TRUE(H.DayClock.Enabled() && H.HungerClock.Enabled() && H.BoredomClock.Enabled());
@@ -47,7 +47,7 @@ TEST_F(VictoryDialog, AConditionButtonSetsTheConditionAndItsClosingStartsTheCloc
 TEST_F(VictoryDialog, TheLoadButtonRunsTheLoadCommandThenCloses)
 {
     Script.Then([](QWidget* form2) { ClickButton(form2, "Button5"); });
-    TForm2 form2(Services());
+    TForm2 form2(Dependencies());
     EXPECT_EQ(Loads, 1);
     EXPECT_EQ(H.Game.State().VictoryCondition, "");
     EXPECT_FALSE(form2.isVisible());
@@ -62,7 +62,7 @@ TEST_F(VictoryDialog, ExitEndsTheGameWithoutStartingIt)
         ClickButton(form2, "Button4");
         Shutdown.Begin(); // what the main window's closing does in the program
     });
-    TForm2 form2(Services());
+    TForm2 form2(Dependencies());
     EXPECT_TRUE(H.Game.Ended());
     EXPECT_EQ(H.Ending.Closed, 1);
     EXPECT_FALSE(H.DayClock.Enabled());

@@ -1,5 +1,5 @@
-// Everything the windows get from outside: in the program the Qt clocks, boxes and dialogs; in a
-// test virtual clocks and fakes, so that minutes of play pass in milliseconds.
+// The windows' dependencies, everything they get from outside: in the program the Qt clocks, boxes
+// and dialogs; in a test virtual clocks and fakes, so that minutes of play pass in milliseconds.
 #pragma once
 
 #include "game/Clock.h"
@@ -12,7 +12,7 @@ class IFileChooser;
 class TDefaultHandler;
 class TShutdown;
 
-struct TFormServices {
+struct TFormDependencies {
     IClock& DayClock;
     IClock& HungerClock;
     IClock& BoredomClock;

@@ -1,9 +1,9 @@
-// What the windows run on in the program: the QTimer clocks, the message and error boxes, the two
-// file dialogs, the run's random generator and the shutdown that ends it all.
+// The program's real dependencies, made and owned in one place: the QTimer clocks, the message and
+// error boxes, the two file dialogs, the run's random generator and the shutdown that ends it all.
 #pragma once
 
 #include "DialogFileChooser.h"
-#include "FormServices.h"
+#include "FormDependencies.h"
 #include "game/Random.h"
 #include "platform/Boxes.h"
 #include "platform/DefaultHandler.h"
@@ -22,13 +22,14 @@ inline std::uint32_t HighResolutionSeed()
     return static_cast<std::uint32_t>(ticks);
 }
 
-class TProgramServices {
+// Built once in main, before the windows, and outliving them.
+class TRealDependencies {
 public:
-    TProgramServices() = default;
-    TProgramServices(const TProgramServices&) = delete;
-    TProgramServices& operator=(const TProgramServices&) = delete;
+    TRealDependencies() = default;
+    TRealDependencies(const TRealDependencies&) = delete;
+    TRealDependencies& operator=(const TRealDependencies&) = delete;
 
-    TFormServices Services()
+    TFormDependencies Dependencies()
     {
         return {dayClock_, hungerClock_, boredomClock_, messages_,
                 files_,    random_,      guard_,        shutdown_};

@@ -55,7 +55,9 @@ class TicksDueTest(unittest.TestCase):
                 self.assertEqual(figures.ticks_due(start, begin, end), due)
 
 
-class VerdictTest(unittest.TestCase):
+class TargetsAndTableTest(unittest.TestCase):
+    # A target bounds a value, or its ratio to the baseline, by size; with no value, or no baseline
+    # to divide by, it is not judged.
     def test_targets_on_values_ratios_and_drift_either_way(self):
         self.assertTrue(Target(5).met(-4.9, None))
         self.assertFalse(Target(5).met(-5.1, None))

@@ -2,16 +2,19 @@
 // that the benchmark sees a window come on screen without asking the program that shows it. Every
 // line carries the CLOCK_MONOTONIC time in nanoseconds at which the event arrived:
 //
-//   ready                         the watch is in place; windows created from now on are seen
-//   map NS WINDOW WIDTH HEIGHT    a top-level window was mapped, with its size
+//   ready                           the watch is in place; windows created from now on are seen
+//   map NS WINDOW WIDTH HEIGHT PID  a top-level window was mapped, with its size and the process
+//                                   that made it (its _NET_WM_PID; 0 if it has none)
 //   unmap NS WINDOW
-//   draw NS WINDOW                something was drawn into the window (at most one line for each
-//                                 batch of drawing that arrives before the watcher reads it)
+//   draw NS WINDOW                  something was drawn into the window (at most one line for
+//                                   each batch of drawing that arrives before the watcher reads it)
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
@@ -62,6 +65,12 @@ int main()
         return Fail("the DAMAGE extension did not answer");
     }
     const auto damageNotify = static_cast<std::uint8_t>(damage->first_event + XCB_DAMAGE_NOTIFY);
+    static constexpr char pidName[] = "_NET_WM_PID";
+    TReply<xcb_intern_atom_reply_t> pidAtom(
+        xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, sizeof pidName - 1, pidName), nullptr));
+    if (!pidAtom) {
+        return Fail("the X server did not name _NET_WM_PID");
+    }
 
     const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     TReply<xcb_generic_error_t> error(xcb_request_check(
@@ -90,11 +99,19 @@ int main()
             if (mapped->event != root) {
                 continue;
             }
-            TReply<xcb_get_geometry_reply_t> geometry(
-                xcb_get_geometry_reply(x, xcb_get_geometry(x, mapped->window), nullptr));
+            // Both asked at once: one round trip.
+            const xcb_get_geometry_cookie_t asked = xcb_get_geometry(x, mapped->window);
+            const xcb_get_property_cookie_t askedPid =
+                xcb_get_property(x, 0, mapped->window, pidAtom->atom, XCB_ATOM_CARDINAL, 0, 1);
+            TReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(x, asked, nullptr));
+            TReply<xcb_get_property_reply_t> pid(xcb_get_property_reply(x, askedPid, nullptr));
+            std::uint32_t pidValue = 0;
+            if (pid && pid->format == 32 && xcb_get_property_value_length(pid.get()) == 4) {
+                std::memcpy(&pidValue, xcb_get_property_value(pid.get()), sizeof pidValue);
+            }
             if (geometry) {
-                std::printf("map %lld 0x%x %u %u\n", now, mapped->window, geometry->width,
-                            geometry->height);
+                std::printf("map %lld 0x%x %u %u %u\n", now, mapped->window, geometry->width,
+                            geometry->height, pidValue);
             }
         } else if (type == XCB_UNMAP_NOTIFY) {
             const auto* unmapped = reinterpret_cast<xcb_unmap_notify_event_t*>(raw);

@@ -43,10 +43,8 @@ def ticks_due(intervals_ms, start_ms, end_ms):
     return sum(math.floor(end_ms / i) - math.floor(start_ms / i) for i in intervals_ms)
 
 
-def rule_holds(first_tick_ns, expected_ns, other_ns):
-    """A rule holds when the first tick came nearer to where the rule puts it than to where a
-    clock breaking the rule would put it."""
-    return first_tick_ns >= 0 and abs(first_tick_ns - expected_ns) < abs(first_tick_ns - other_ns)
+def median_or_none(values):
+    return statistics.median(values) if values else None
 
 
 def ratio(value, baseline):
@@ -58,7 +56,9 @@ def ratio(value, baseline):
 
 @dataclass(frozen=True)
 class Target:
-    """At most `limit`, of the value itself or of its ratio to the baseline."""
+    """What a figure is meant to meet on the kind of machine it is measured on (a shared virtual
+    machine, see README.md): at most `limit`, of the value itself or of its ratio to the
+    baseline."""
     limit: float
     of_ratio: bool = False
 
@@ -80,8 +80,6 @@ class Row:
     unit: str = ""
     digits: int = 1
     target: Target = None
-    is_rule: bool = False         # a restart rule's row: texts, and whether the game's clock
-    rule_holds: bool = None       # keeps the rule (None: not measured)
     heading: bool = False         # a row that only names the section below it
 
 
@@ -100,12 +98,9 @@ def format_table(rows):
         if row.heading:
             lines.append(f"| **{row.figure}** | | | | | |")
             continue
-        if row.is_rule:
-            r, met, target = None, row.rule_holds, "the rule holds"
-        else:
-            r = ratio(row.value, row.baseline)
-            met = row.target.met(row.value, row.baseline) if row.target else None
-            target = row.target.text(row.unit) if row.target else ""
+        r = ratio(row.value, row.baseline)
+        met = row.target.met(row.value, row.baseline) if row.target else None
+        target = row.target.text(row.unit) if row.target else ""
         lines.append("| {} | {} | {} | {} | {} | {} |".format(
             row.figure,
             _number(row.value, row.unit, row.digits),

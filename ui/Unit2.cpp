@@ -17,15 +17,8 @@
 #include <utility>
 
 namespace brisvale {
-namespace {
 
-// The dialog is 138 pixels wide, or as wide as a window manager needs to draw its whole title; its
-// buttons stay in the middle.
-constexpr int DialogWidth = 138;
-constexpr int DialogHeight = 169;
-constexpr int ButtonWidth = 121;
-
-} // namespace
+using namespace VictoryDialogLayout;
 
 TForm2::TForm2(TVictoryDialogDependencies dependencies)
     : QDialog(nullptr),
@@ -36,22 +29,22 @@ TForm2::TForm2(TVictoryDialogDependencies dependencies)
     // No border icons at all: only the buttons close it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(WindowFont());
-    const int width = std::max(DialogWidth, WidthForTitle(windowTitle()));
-    setFixedSize(width, DialogHeight);
+    const int width = std::max(Width, WidthForTitle(windowTitle()));
+    setFixedSize(width, Height);
     setModal(true);
 
     const int left = (width - ButtonWidth) / 2;
     const auto button = [this, left](const char* name, int top, const QString& caption) {
-        return PlaceButton(this, name, left, top, ButtonWidth, 25, caption);
+        return PlaceButton(this, name, left, top, ButtonWidth, ButtonHeight, caption);
     };
     const auto condition = [&button](const char* name, int top, std::size_t index) {
         return button(name, top, ToQString(VictoryConditions.at(index).Text));
     };
-    Button1 = condition("Button1", 8, 0);
-    Button2 = condition("Button2", 40, 1);
-    Button3 = condition("Button3", 72, 2);
-    Button5 = button("Button5", 104, QStringLiteral("Загрузить игру..."));
-    Button4 = button("Button4", 136, QStringLiteral("Выход"));
+    Button1 = condition("Button1", ButtonTops[0], 0);
+    Button2 = condition("Button2", ButtonTops[1], 1);
+    Button3 = condition("Button3", ButtonTops[2], 2);
+    Button5 = button("Button5", ButtonTops[3], QStringLiteral("Загрузить игру..."));
+    Button4 = button("Button4", ButtonTops[4], QStringLiteral("Выход"));
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, Button3);
     setTabOrder(Button3, Button4);

@@ -12,6 +12,17 @@ class QPushButton;
 
 namespace brisvale {
 
+// The dialog's layout: 169 high and 138 wide, or as wide as a window manager needs to draw its
+// whole title; its buttons, one under the other, stay in the middle.
+namespace VictoryDialogLayout {
+inline constexpr int Width = 138;
+inline constexpr int Height = 169;
+inline constexpr int ButtonWidth = 121;
+inline constexpr int ButtonHeight = 25;
+// Button1, Button2, Button3, Button5, Button4, from the top.
+inline constexpr int ButtonTops[] = {8, 40, 72, 104, 136};
+} // namespace VictoryDialogLayout
+
 class TDefaultHandler;
 class TGame;
 class TShutdown;

@@ -4,6 +4,7 @@ import unittest
 
 import figures
 from figures import Row, Target, TickFigures
+import idle
 
 MS = 1_000_000  # nanoseconds
 
@@ -54,15 +55,9 @@ class TicksDueTest(unittest.TestCase):
                 self.assertEqual(figures.ticks_due(start, begin, end), due)
 
 
-class VerdictTest(unittest.TestCase):
-    # A rule holds when the first tick came nearer where the rule puts it; no tick breaks it.
-    def test_rule_holds_by_the_nearer_outcome(self):
-        cases = {"on the rule": (2_050, 2_000, 3_000, True), "on the other": (2_900, 2_000, 3_000, False),
-                 "no tick": (-1, 2_000, 3_000, False)}
-        for name, (first, expected, other, holds) in cases.items():
-            with self.subTest(name):
-                self.assertIs(figures.rule_holds(first, expected, other), holds)
-
+class TargetsAndTableTest(unittest.TestCase):
+    # A target bounds a value, or its ratio to the baseline, by size; with no value, or no baseline
+    # to divide by, it is not judged.
     def test_targets_on_values_ratios_and_drift_either_way(self):
         self.assertTrue(Target(5).met(-4.9, None))
         self.assertFalse(Target(5).met(-5.1, None))
@@ -78,13 +73,27 @@ class VerdictTest(unittest.TestCase):
             Row("Start-up", heading=True),
             Row("drawn", 30.0, 20.0, " ms", 1, Target(1.25, of_ratio=True)),
             Row("memory", None, 24.0, " MiB", 1, Target(1.2, of_ratio=True)),
-            Row("same interval keeps", "holds (2.00 u)", "broken (3.00 u)", is_rule=True,
-                rule_holds=True),
+            Row("load", "none in 10 s", None, "", 0),
+            Row("mapped", 32.0, 16.0, " ms", 1),
         ]).splitlines()
         self.assertEqual(table[3], "| drawn | 30.0 ms | 20.0 ms | 1.50 | ≤ 1.25× | **no** |")
         self.assertEqual(table[4], "| memory | — | 24.0 MiB | — | ≤ 1.2× | — |")
-        self.assertEqual(table[5], "| same interval keeps | holds (2.00 u) | broken (3.00 u) | — "
-                                   "| the rule holds | yes |")
+        self.assertEqual(table[5], "| load | none in 10 s | — | — |  | — |")
+        self.assertEqual(table[6], "| mapped | 32.0 ms | 16.0 ms | 2.00 |  | — |")
+
+
+class IdleSpanTest(unittest.TestCase):
+    # A span's cost is what each thread spent between the samples, added up by thread name; a
+    # thread born in the span counts from nothing.
+    def test_threads_are_added_by_name_and_a_new_one_counts_from_nothing(self):
+        before = idle.Sample({"1": idle.ThreadSample("brisvale", 5 * MS, 10),
+                              "2": idle.ThreadSample("worker", 1 * MS, 3)}, 10.0)
+        after = idle.Sample({"1": idle.ThreadSample("brisvale", 7 * MS, 14),
+                             "2": idle.ThreadSample("worker", 2 * MS, 4),
+                             "3": idle.ThreadSample("worker", 3 * MS, 2)}, 20.0)
+        span = idle.idle_span(before, after)
+        self.assertEqual(span.by_thread, {"brisvale": (2.0, 4), "worker": (4.0, 3)})
+        self.assertEqual((span.cpu_ms, span.wakeups, span.stat_cpu_ms), (6.0, 7, 10.0))
 
 
 if __name__ == "__main__":

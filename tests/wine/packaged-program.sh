@@ -1,6 +1,6 @@
 # What the tests of the packaged program under Wine share: Wine's environment as a player's, a
 # prefix and an X server of the test's own, and failing with Wine's log and a picture of the screen.
-# Sourced; inside, the test sets $work, its own folder.
+# Sourced; inside, the test sets $work, its own folder. $source_tree is the tree the tests are in.
 source_tree=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 . "$source_tree/scripts/lib/wine.sh"
 . "$source_tree/scripts/lib/windows.sh"

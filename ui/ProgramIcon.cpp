@@ -2,16 +2,14 @@
 // itself, so neither an SVG library nor an image plugin is loaded for it.
 #include "ProgramIcon.h"
 
+#include "IconSizes.h"
+
 #include <QImage>
 
-#include <array>
 #include <cmath>
 
 namespace brisvale {
 namespace {
-
-// The sizes built into the program, from the list that ui/CMakeLists.txt renders.
-constexpr std::array RenderedSizes{BRISVALE_ICON_SIZES};
 
 QImage Rendered(int size)
 {
@@ -24,8 +22,8 @@ QPixmap ProgramIconPixmap(int size, qreal devicePixelRatio)
 {
     const int pixels = static_cast<int>(std::lround(size * devicePixelRatio));
     // The rendering of that size, or the smallest larger one scaled down (the largest if none is).
-    int chosen = RenderedSizes.back();
-    for (const int rendered : RenderedSizes) {
+    int chosen = RenderedIconSizes.back();
+    for (const int rendered : RenderedIconSizes) {
         if (rendered >= pixels) {
             chosen = rendered;
             break;
@@ -43,7 +41,7 @@ QPixmap ProgramIconPixmap(int size, qreal devicePixelRatio)
 QIcon ProgramIcon()
 {
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64}) {
+    for (const int size : WindowIconSizes) {
         icon.addPixmap(QPixmap::fromImage(Rendered(size)));
     }
     return icon;

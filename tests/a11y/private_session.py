@@ -1,12 +1,15 @@
 """A private desktop for a screen-reader test: a virtual X server (xvfb-run) with a D-Bus session of
-its own (dbus-run-session) and a fresh home. The session bus starts the accessibility bus
-(at-spi-bus-launcher) and its registry (at-spi2-registryd) when the first client asks for them, and
-all of them end with the session."""
+its own (dbus-run-session) and a fresh home, with no XDG folder elsewhere. The session bus starts the
+accessibility bus (at-spi-bus-launcher) and its registry (at-spi2-registryd) when the first client
+asks for them, and all of them end with the session."""
 
 import os
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
+from desktop import home_folder_variables  # noqa: E402 (the desktop tests' helpers)
 
 INSIDE = "BRISVALE_SCREEN_READER_SESSION"
 
@@ -25,8 +28,8 @@ def run_inside(script, program, **environment):
         env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=runtime, LC_ALL="C.UTF-8",
                    QT_QPA_PLATFORM="xcb", **environment)
         env[INSIDE] = "1"
-        for name in ("LANGUAGE", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "DISPLAY",
-                     "WAYLAND_DISPLAY", "XAUTHORITY"):
+        for name in ["LANGUAGE", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "DISPLAY",
+                     "WAYLAND_DISPLAY", "XAUTHORITY"] + home_folder_variables():
             env.pop(name, None)
         command = ["xvfb-run", "--auto-servernum", "--server-args=-screen 0 1024x768x24",
                    "dbus-run-session", "--", sys.executable, os.path.abspath(script), program]

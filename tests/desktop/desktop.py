@@ -12,6 +12,13 @@ import time
 WAIT_S = 15
 
 
+def home_folder_variables():
+    """The variables that lead the XDG folders away from HOME: a fresh HOME goes without them."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "home-folders.txt")
+    with open(path, encoding="utf-8") as file:
+        return [line.strip() for line in file if line.strip() and not line.startswith("#")]
+
+
 class XServer:
     """A virtual X server of the test's own, on a display number that the server picks itself."""
 
@@ -125,8 +132,7 @@ class Game:
         os.mkdir(self.home)
         os.mkdir(self.folder)
         environment = dict(env, HOME=self.home, LC_ALL="C.UTF-8")
-        for name in ("LANGUAGE", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME",
-                     "XDG_STATE_HOME"):
+        for name in ["LANGUAGE"] + home_folder_variables():
             environment.pop(name, None)
         self.log = open(os.path.join(self.scratch, "output.txt"), "w+")
         self.process = subprocess.Popen([program], env=environment, cwd=self.folder,

@@ -1,6 +1,7 @@
 // Runs a GoogleTest suite inside a QApplication, on the offscreen platform unless one is chosen, with
 // a fresh HOME of its own, so that no run depends on what an earlier run or the developer's desktop
 // left there.
+#include "FreshHome.h"
 #include "platform/WindowFont.h"
 
 #include <QApplication>
@@ -27,8 +28,7 @@ public:
         if (mkdtemp(pattern.data()) != nullptr) {
             path_ = pattern;
             setenv("HOME", pattern.c_str(), 1);
-            for (const char* name :
-                 {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
+            for (const char* name : brisvale::test::HomeFolderVariables) {
                 unsetenv(name);
             }
         }

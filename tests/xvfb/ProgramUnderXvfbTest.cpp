@@ -1,5 +1,6 @@
 // The built program on a virtual X server, as a player runs it: its windows are found by their
 // titles and driven with real clicks and keys (xdotool), and its exit status is checked.
+#include "FreshHome.h"
 #include "XvfbWindows.h"
 #include "game/GameState.h"
 #include "savegame/SaveFormat.h"
@@ -27,11 +28,7 @@ struct ProgramUnderXvfb : ::testing::Test {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("LANGUAGE"));
         // A fresh HOME for each run, so that nothing an earlier run left there can change this one.
-        environment.insert(QStringLiteral("HOME"), Home.path());
-        for (const char* name :
-             {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
-            environment.remove(QString::fromLatin1(name));
-        }
+        GiveFreshHome(environment, Home.path());
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         Program.setProcessEnvironment(environment);
         Program.setProcessChannelMode(QProcess::ForwardedChannels);

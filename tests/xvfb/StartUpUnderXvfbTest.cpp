@@ -1,5 +1,6 @@
 // The built program's start-up, as a player or a desktop starts it: its command line, no display at
 // all, and a session with no bus and no runtime folder, which it must leave as it found it.
+#include "FreshHome.h"
 #include "RowName.h"
 #include "XvfbWindows.h"
 #include "game/GameState.h"
@@ -73,11 +74,10 @@ struct TRun {
     {
         Environment.remove(QStringLiteral("LANGUAGE"));
         Environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME",
-                                 "XDG_STATE_HOME", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"}) {
+        for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"}) {
             Environment.remove(QString::fromLatin1(name));
         }
-        Environment.insert(QStringLiteral("HOME"), Home.path());
+        GiveFreshHome(Environment, Home.path());
         Environment.insert(QStringLiteral("TMPDIR"), Temp.path());
         Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         const auto [name, value] = Marker();

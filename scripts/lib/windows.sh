@@ -1,0 +1,25 @@
+# Finding the game's windows on an X server and typing into them: sourced by the scripts that drive
+# the real program.
+
+# Waits up to $2 seconds (60 if not given) for a visible window whose whole title matches the
+# extended regular expression $1 (a plain title matches itself), and prints its id.
+wait_for_window() {
+    local title=$1 seconds=${2:-60} found
+    for _ in $(seq $((seconds * 10))); do
+        found=$(xdotool search --onlyvisible --name "^($title)\$" 2>/dev/null | head -1 || true)
+        if [ -n "$found" ]; then
+            echo "$found"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Keys go to the focused window; with no window manager, focus is given by hand.
+keys_to() {
+    local window=$1
+    shift
+    xdotool windowfocus --sync "$window"
+    xdotool key --delay 50 "$@"
+}

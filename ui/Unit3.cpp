@@ -40,8 +40,9 @@ TAboutBox::TAboutBox(TDefaultHandler& guard, QWidget* parent) : QDialog(parent)
     ProductName = AutoSizeLabel(Panel1, "ProductName", 88, 16, LabelHeight,
                                 QString::fromLatin1(ApplicationTitle));
     Version = AutoSizeLabel(Panel1, "Version", 88, 40, LabelHeight, QStringLiteral("by Tarnwick"));
-    Copyright = AutoSizeLabel(Panel1, "Copyright", 8, 80, LabelHeight,
-                              QStringLiteral("https://tarnwick.example/brisvale"));
+    // The makers' web address, the project's homepage as the packages give it.
+    Copyright =
+        AutoSizeLabel(Panel1, "Copyright", 8, 80, LabelHeight, QStringLiteral(BRISVALE_HOMEPAGE));
 
     Comments = WrappedLabel(Panel1, "Comments", 8, 112, 248, 39);
     Comments->setText(QStringLiteral("Замысел и правила игры: Tarnwick. Программа и окна: "

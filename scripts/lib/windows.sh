@@ -1,6 +1,11 @@
 # Finding the game's windows on an X server and typing into them: sourced by the scripts that drive
 # the real program.
 
+# The tests' virtual screen, from test-screen.txt beside this file.
+test_screen() {
+    grep -v '^#' "$(dirname "${BASH_SOURCE[0]}")/test-screen.txt"
+}
+
 # Waits up to $2 seconds (60 if not given) for a visible window whose whole title matches the
 # extended regular expression $1 (a plain title matches itself), and prints its id.
 wait_for_window() {

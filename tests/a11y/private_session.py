@@ -9,7 +9,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
-from desktop import home_folder_variables  # noqa: E402 (the desktop tests' helpers)
+from desktop import home_folder_variables, test_screen  # noqa: E402 (the desktop tests' helpers)
 
 INSIDE = "BRISVALE_SCREEN_READER_SESSION"
 
@@ -31,6 +31,6 @@ def run_inside(script, program, **environment):
         for name in ["LANGUAGE", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "DISPLAY",
                      "WAYLAND_DISPLAY", "XAUTHORITY"] + home_folder_variables():
             env.pop(name, None)
-        command = ["xvfb-run", "--auto-servernum", "--server-args=-screen 0 1024x768x24",
+        command = ["xvfb-run", "--auto-servernum", "--server-args=-screen 0 " + test_screen(),
                    "dbus-run-session", "--", sys.executable, os.path.abspath(script), program]
         return subprocess.run(command, env=env, cwd=home, check=False).returncode

@@ -19,13 +19,21 @@ def home_folder_variables():
         return [line.strip() for line in file if line.strip() and not line.startswith("#")]
 
 
+def test_screen():
+    """The tests' virtual screen, as Xvfb's -screen takes it (width x height x depth)."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "lib",
+                        "test-screen.txt")
+    with open(path, encoding="utf-8") as file:
+        return next(line.strip() for line in file if line.strip() and not line.startswith("#"))
+
+
 class XServer:
     """A virtual X server of the test's own, on a display number that the server picks itself."""
 
-    def __init__(self, size="1024x768"):
+    def __init__(self):
         read, write = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", size + "x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", test_screen(), "-nolisten", "tcp"],
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as pipe:

@@ -47,5 +47,5 @@ on_own_prefix_and_x_server() {
         cp -a "$template" "$WINEPREFIX"
         rm -f "$WINEPREFIX/.brisvale-ready"
     fi
-    xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" "$script" --inside "$file" "$work"
+    xvfb-run --auto-servernum --server-args="-screen 0 $(test_screen)" "$script" --inside "$file" "$work"
 }

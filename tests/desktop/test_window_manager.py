@@ -117,11 +117,13 @@ class OpenboxSession(unittest.TestCase):
     def expect_centred_on(self, window, owner, name):
         left, top, width, height = self.x.geometry(window)
         owner_left, owner_top, owner_width, owner_height = self.x.geometry(owner)
-        # Centre on centre, to the pixels that odd sizes and the frames' borders leave; openbox,
-        # which places a dialog over its owner itself at times, may put it a title bar higher.
+        # Centre on centre, to the pixels that odd sizes and the frames' borders leave. At times the
+        # box comes out a title bar higher (Qt learns the frame's size from openbox only as the
+        # box opens), and an odd size difference adds its half pixel to that.
         title_bar = self.x.numbers(window, "_NET_FRAME_EXTENTS")[2]
         self.assertLessEqual(abs(left + width / 2 - owner_left - owner_width / 2), 2, name)
-        self.assertLessEqual(abs(top + height / 2 - owner_top - owner_height / 2), title_bar, name)
+        self.assertLessEqual(abs(top + height / 2 - owner_top - owner_height / 2), title_bar + 1,
+                             name)
 
     def expect_close_only(self, window, name):
         hints = motif(self.x, window)

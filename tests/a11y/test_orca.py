@@ -61,8 +61,19 @@ class Orca:
         self.wait_for("Screen reader on.", since=0)
 
     def stop(self):
+        # What Orca says has been judged by now; its own shutdown is not. Orca gives itself 10 s to
+        # say goodbye and let go of the accessibility bus, then writes where it hung and dies: the
+        # test waits as long, then shows the end of its log and ends it.
         self.process.terminate()
-        self.process.wait(WAIT_S)
+        try:
+            self.process.wait(WAIT_S)
+        except subprocess.TimeoutExpired:
+            with open(self.log, encoding="utf-8", errors="replace") as file:
+                tail = file.readlines()[-40:]
+            print(f"Orca did not end within {WAIT_S} s of SIGTERM; its log ends:\n" + "".join(tail),
+                  file=sys.stderr)
+            self.process.kill()
+            self.process.wait()
 
     def said(self):
         """Everything Orca has said so far, in order."""

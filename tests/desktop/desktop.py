@@ -12,19 +12,21 @@ import time
 WAIT_S = 15
 
 
+def _listed(*path):
+    """The lines of a list in the source tree (a path from the tree's top), without its comments."""
+    top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    with open(os.path.join(top, *path), encoding="utf-8") as file:
+        return [line.strip() for line in file if line.strip() and not line.startswith("#")]
+
+
 def home_folder_variables():
     """The variables that lead the XDG folders away from HOME: a fresh HOME goes without them."""
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "home-folders.txt")
-    with open(path, encoding="utf-8") as file:
-        return [line.strip() for line in file if line.strip() and not line.startswith("#")]
+    return _listed("tests", "home-folders.txt")
 
 
 def test_screen():
     """The tests' virtual screen, as Xvfb's -screen takes it (width x height x depth)."""
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "lib",
-                        "test-screen.txt")
-    with open(path, encoding="utf-8") as file:
-        return next(line.strip() for line in file if line.strip() and not line.startswith("#"))
+    return _listed("scripts", "lib", "test-screen.txt")[0]
 
 
 class XServer:

@@ -120,6 +120,16 @@ class UnderWeston(unittest.TestCase):
         self.assertTrue(self.game.running(),
                         what + " ended the game:\n" + self.game.output())
 
+    def expect_maximise_key_undone(self, x, window, name):
+        """The maximise key on an X window of one size: the game runs on and the size comes back."""
+        size = x.geometry(window)[2:]
+        self.wait(f"the {name} to have the keyboard",
+                  lambda: x.xdotool("getactivewindow") == str(window))
+        self.keys("super+shift+m")
+        self.expect_running(f"the maximise key on the {name}")
+        self.wait(f"the {name} to have its size back", lambda: x.geometry(window)[2:] == size)
+        self.screenshot(f"{name} after the maximise key")
+
     def exit_from_the_first_window(self):
         """"Выход" from the keyboard: the focus starts on the first condition button, and three Tabs
         lead to the exit button."""
@@ -134,23 +144,11 @@ class UnderWeston(unittest.TestCase):
         self.start(xwayland=True)
         x = Display(self.weston.env["DISPLAY"])
         dialog = x.wait_for_window("Условия победы :")
-        size = x.geometry(dialog)[2:]
-        self.wait("the dialog to have the keyboard",
-                   lambda: x.xdotool("getactivewindow") == str(dialog))
-        self.keys("super+shift+m")
-        self.expect_running("the maximise key on the victory-condition dialog")
-        self.wait("the dialog to have its size back", lambda: x.geometry(dialog)[2:] == size)
-        self.screenshot("victory-condition dialog after the maximise key")
+        self.expect_maximise_key_undone(x, dialog, "victory-condition dialog")
 
         self.keys("space")  # the first condition button has the focus
         main = x.wait_for_window("Brisvale")
-        size = x.geometry(main)[2:]
-        self.wait("the main window to have the keyboard",
-                   lambda: x.xdotool("getactivewindow") == str(main))
-        self.keys("super+shift+m")
-        self.expect_running("the maximise key on the main window")
-        self.wait("the main window to have its size back", lambda: x.geometry(main)[2:] == size)
-        self.screenshot("main window after the maximise key")
+        self.expect_maximise_key_undone(x, main, "main window")
 
         self.keys("F1")
         x.wait_for_window("Справка")

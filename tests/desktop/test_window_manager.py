@@ -125,6 +125,13 @@ class OpenboxSession(unittest.TestCase):
         self.assertLessEqual(abs(top + height / 2 - owner_top - owner_height / 2), title_bar + 1,
                              name)
 
+    def expect_box_of(self, box, owner, title, name):
+        """A box that belongs to its owner, centred on it, with only a close icon and its whole title."""
+        self.assertEqual(self.x.transient_for(box), owner)
+        self.expect_centred_on(box, owner, name)
+        self.expect_close_only(box, name)
+        self.expect_whole_title(box, title, name)
+
     def expect_close_only(self, window, name):
         hints = motif(self.x, window)
         self.assertTrue(hints["flags"] & MWM_FLAG_FUNCTIONS, name)
@@ -181,10 +188,7 @@ class OpenboxSession(unittest.TestCase):
         self.x.xdotool("mousemove", "--window", str(dialog), str(width // 2), "116", "click", "1")
         self.load_bad_file()
         error = self.x.wait_for_window("Brisvale")
-        self.assertEqual(self.x.transient_for(error), dialog)
-        self.expect_centred_on(error, dialog, "error box over the dialog")
-        self.expect_close_only(error, "error box over the dialog")
-        self.expect_whole_title(error, "Brisvale", "error box over the victory-condition dialog")
+        self.expect_box_of(error, dialog, "Brisvale", "error box over the dialog")
         self.x.xdotool("key", "Return")
         main = wait_until("the main window", lambda: [
             w for w in self.x.windows_titled("Brisvale") if w != error])[0]
@@ -212,10 +216,7 @@ class OpenboxSession(unittest.TestCase):
         # The PC costs more than the start money: the refused purchase's message.
         self.x.xdotool("mousemove", "--window", str(main), "312", "120", "click", "1")
         message = self.x.wait_for_window("Brisvale", other_than=[main])
-        self.assertEqual(self.x.transient_for(message), main)
-        self.expect_centred_on(message, main, "message box")
-        self.expect_close_only(message, "message box")
-        self.expect_whole_title(message, "Brisvale", "message box of a refused purchase")
+        self.expect_box_of(message, main, "Brisvale", "message box of a refused purchase")
         self.x.xdotool("windowminimize", "--sync", str(main))
         wait_until("the box to go with its window", lambda: not self.x.windows_titled("Brisvale"))
         # Not waited for: openbox gives the activation to the modal box over it.
@@ -228,10 +229,7 @@ class OpenboxSession(unittest.TestCase):
 
         self.x.xdotool("key", "F1")
         about = self.x.wait_for_window("Справка")
-        self.assertEqual(self.x.transient_for(about), main)
-        self.expect_centred_on(about, main, "about box")
-        self.expect_close_only(about, "about box")
-        self.expect_whole_title(about, "Справка", "about box")
+        self.expect_box_of(about, main, "Справка", "about box")
         self.x.xdotool("key", "Return")
         wait_until("the about box to close", lambda: not self.x.windows_titled("Справка"))
 
@@ -241,10 +239,7 @@ class OpenboxSession(unittest.TestCase):
         self.x.xdotool("key", "ctrl+l")
         self.load_bad_file()
         error = self.x.wait_for_window("Brisvale", other_than=[main])
-        self.assertEqual(self.x.transient_for(error), main)
-        self.expect_centred_on(error, main, "error box")
-        self.expect_close_only(error, "error box")
-        self.expect_whole_title(error, "Brisvale", "error box")
+        self.expect_box_of(error, main, "Brisvale", "error box")
         self.x.xdotool("key", "Return")
         wait_until("the error box to close", lambda: self.x.windows_titled("Brisvale") == [main])
 

@@ -87,7 +87,7 @@ TEST_F(ProgramUnderXvfb, AVictoryButtonOpensTheMainWindow)
     EXPECT_EQ(WindowSize(*main), MainWindowSize());
     EXPECT_EQ(Xdotool({"getwindowname", *main}), "Brisvale");
     EXPECT_TRUE(WindowsTitled("Условия победы :").isEmpty());
-    Key("ctrl+c");
+    KeyTo(*main, "ctrl+c");
     ExpectEndedNormally();
 }
 
@@ -115,20 +115,17 @@ TEST_F(ProgramUnderXvfb, ADeathOverTheSaveDialogEndsTheProgramAtOnce)
     const std::optional<QString> dialog = Dialog();
     ASSERT_TRUE(dialog);
     ClickDialogButton(*dialog, 104); // "Загрузить игру..."
-    ASSERT_TRUE(WaitForWindow("Open"));
-    Xdotool({"type", "--delay", "10", "dying.gaz"});
-    for (int tries = 0; tries < 3 && !WindowsTitled("Open").isEmpty(); ++tries) {
-        Key("Return"); // the first may only close the name completer's list
-        QThread::msleep(300);
-    }
+    const std::optional<QString> open = WaitForWindow("Open");
+    ASSERT_TRUE(open);
+    ChooseFileIn(*open, "Open", "dying.gaz");
     const std::optional<QString> main = WaitForWindow("Brisvale", MainWindowSize());
     ASSERT_TRUE(main);
-    Key("ctrl+s");
+    KeyTo(*main, "ctrl+s");
     ASSERT_TRUE(WaitForWindow("Save As"));
 
     const std::optional<QString> death = WaitForWindow("Brisvale", std::nullopt, {*main});
     ASSERT_TRUE(death);
-    Key("Return");
+    KeyTo(*death, "Return");
     ExpectEndedNormally(3000);
     EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files), QStringList{"dying.gaz"});
     EXPECT_EQ(FilesInHome(), QStringList{});
@@ -164,13 +161,10 @@ TEST_F(ProgramUnderAFileSizeLimit, ASavePastTheLimitShowsTheErrorBox)
     ClickDialogButton(*dialog, 8); // "Деньги = 10 000"
     const std::optional<QString> main = WaitForWindow("Brisvale", MainWindowSize());
     ASSERT_TRUE(main);
-    Key("ctrl+s");
-    ASSERT_TRUE(WaitForWindow("Save As"));
-    Xdotool({"type", "--delay", "10", "game.gaz"});
-    for (int tries = 0; tries < 3 && !WindowsTitled("Save As").isEmpty(); ++tries) {
-        Key("Return"); // the first may only close the name completer's list
-        QThread::msleep(300);
-    }
+    KeyTo(*main, "ctrl+s");
+    const std::optional<QString> save = WaitForWindow("Save As");
+    ASSERT_TRUE(save);
+    ChooseFileIn(*save, "Save As", "game.gaz");
     const std::optional<QString> box = WaitForWindow("Brisvale", std::nullopt, {*main});
     if (!box && Program.waitForFinished(WaitMs)) {
         FAIL() << "the program ended with "
@@ -178,12 +172,12 @@ TEST_F(ProgramUnderAFileSizeLimit, ASavePastTheLimitShowsTheErrorBox)
                << Program.exitCode();
     }
     ASSERT_TRUE(box);
-    Key("Return");
+    KeyTo(*box, "Return");
     QFile saved(Folder.filePath("game.gaz"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll().toStdString(), earlier);
     EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files), QStringList{"game.gaz"});
-    Key("ctrl+c");
+    KeyTo(*main, "ctrl+c");
     ExpectEndedNormally();
 }
 

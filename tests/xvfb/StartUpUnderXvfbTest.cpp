@@ -158,20 +158,6 @@ struct TRun {
     QByteArray Output, Errors;
 };
 
-// Waits, up to the windows' time, for something to come true.
-bool WaitUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > WaitMs) {
-            return false;
-        }
-        QThread::msleep(50);
-    }
-    return true;
-}
-
 std::optional<QString> VictoryDialog()
 {
     return WaitForWindow("Условия победы :");
@@ -450,12 +436,7 @@ TEST_P(SavedGameOnTheCommandLine, IsPlayedAtOnce)
     KeyTo(*main, "ctrl+s");
     const std::optional<QString> save = WaitForWindow("Save As");
     ASSERT_TRUE(save);
-    Xdotool({"windowfocus", "--sync", *save});
-    Xdotool({"type", "--delay", "10", "check.gaz"});
-    for (int tries = 0; tries < 3 && !WindowsTitled("Save As").isEmpty(); ++tries) {
-        Key("Return"); // the first may only close the name completer's list
-        QThread::msleep(300);
-    }
+    ChooseFileIn(*save, "Save As", "check.gaz");
     // The file is written once the dialog has gone.
     const QString check = run.Folder.filePath("check.gaz");
     ASSERT_TRUE(WaitUntil([&] { return QFile::exists(check); }));

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace brisvale::test {
@@ -32,6 +33,20 @@ inline QString Xdotool(const QStringList& arguments)
     xdotool.start(QStringLiteral("xdotool"), arguments);
     xdotool.waitForFinished(WaitMs);
     return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+}
+
+// Waits, up to the windows' time, for something to come true.
+inline bool WaitUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > WaitMs) {
+            return false;
+        }
+        QThread::msleep(20);
+    }
+    return true;
 }
 
 // The visible windows whose title is exactly this one (xdotool takes a POSIX regular expression).
@@ -100,12 +115,42 @@ inline void Key(const QString& keys)
     Xdotool({"key", keys});
 }
 
-// Keys for one window: it gets the keyboard first, as no window manager gives it on this server,
-// and a window just shown may not have yet.
+// Waits until the window has the keyboard (the X server's input focus). Keys sent before then go
+// to whichever window had it, or nowhere: a window is visible as soon as it is mapped, and only
+// then does the program (no window manager runs here) give it the focus, or a closed box give it
+// back to the main window. Within the window, its field has the focus from before it was shown.
+inline bool WaitForKeyboard(const QString& window)
+{
+    if (WaitUntil([&] { return Xdotool({"getwindowfocus", "-f"}) == window; })) {
+        return true;
+    }
+    ADD_FAILURE() << "window " << window.toStdString() << " never got the keyboard";
+    return false;
+}
+
+// Keys, or a text typed, for one window, once it takes them.
 inline void KeyTo(const QString& window, const QString& keys)
 {
-    Xdotool({"windowfocus", "--sync", window});
-    Key(keys);
+    if (WaitForKeyboard(window)) {
+        Key(keys);
+    }
+}
+inline void TypeTo(const QString& window, const QString& text)
+{
+    if (WaitForKeyboard(window)) {
+        Xdotool({"type", "--delay", "10", text});
+    }
+}
+
+// A file name typed into the file dialog of that title and taken with Return: the dialog is gone
+// once the program has the name.
+inline void ChooseFileIn(const QString& dialog, const QString& title, const QString& name)
+{
+    TypeTo(dialog, name);
+    KeyTo(dialog, "Return");
+    if (!WaitUntil([&] { return !WindowsTitled(title).contains(dialog); })) {
+        ADD_FAILURE() << "the file dialog " << title.toStdString() << " took no name";
+    }
 }
 
 // The size of the main window on this display: its client area of 426 x 304 below the menu bar,

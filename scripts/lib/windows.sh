@@ -21,10 +21,15 @@ wait_for_window() {
     return 1
 }
 
-# Keys go to the focused window; with no window manager, focus is given by hand.
+# Keys, or a text typed, for one window: with no window manager, the focus is given by hand, and
+# they go once the X server has given that window its input focus.
 keys_to() {
     local window=$1
     shift
     xdotool windowfocus --sync "$window"
     xdotool key --delay 50 "$@"
+}
+type_to() {
+    xdotool windowfocus --sync "$1"
+    xdotool type --delay 20 "$2"
 }

@@ -94,6 +94,29 @@ class Display:
             return windows[0] if windows else None
         return wait_until("a window titled " + title, found)
 
+    def wait_for_keyboard(self, window):
+        """Until the window has the X server's input focus: a window is visible as soon as it is
+        mapped, and only then does the window manager (or the program, where none runs) give it the
+        keyboard, or give it back to the window under a box that closed. Keys sent before then go to
+        another window or nowhere."""
+        wait_until("the keyboard on window %d" % window,
+                   lambda: self.xdotool("getwindowfocus", "-f") == str(window))
+
+    def keys_to(self, window, *keys):
+        self.wait_for_keyboard(window)
+        self.xdotool("key", *keys)
+
+    def type_to(self, window, text):
+        self.wait_for_keyboard(window)
+        self.xdotool("type", "--delay", "10", text)
+
+    def choose_file(self, dialog, title, name):
+        """A file name typed into the file dialog of that title and taken with Return: the dialog is
+        gone once the program has the name."""
+        self.type_to(dialog, name)
+        self.keys_to(dialog, "Return")
+        wait_until("the file dialog to take the name", lambda: dialog not in self.windows_titled(title))
+
     def prop(self, window, name):
         """The property's value as xprop prints it after "=", or None when the window has none."""
         line = self.run("xprop", "-id", str(window), name)

@@ -151,8 +151,10 @@ class UnderWeston(unittest.TestCase):
         self.expect_maximise_key_undone(x, main, "main window")
 
         self.keys("F1")
-        x.wait_for_window("Справка")
+        about = x.wait_for_window("Справка")
         self.screenshot("about box through XWayland")
+        self.wait("the about box to have the keyboard",
+                  lambda: x.xdotool("getactivewindow") == str(about))
         self.keys("Return")
         self.wait("the about box to close", lambda: not x.windows_titled("Справка"))
         # Weston gives the keyboard to the window under a closed one about a second later (any X

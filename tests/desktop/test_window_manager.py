@@ -155,13 +155,7 @@ class OpenboxSession(unittest.TestCase):
             file.write("not a saved game\n")
 
     def load_bad_file(self):
-        self.x.wait_for_window("Open")
-        self.x.xdotool("type", "--delay", "10", "bad.gaz")
-        for _ in range(3):
-            self.x.xdotool("key", "Return")  # the first may only close the name completer's list
-            time.sleep(0.3)
-            if not self.x.windows_titled("Open"):
-                break
+        self.x.choose_file(self.x.wait_for_window("Open"), "Open", "bad.gaz")
 
     def choose_money(self, dialog):
         self.x.xdotool("mousemove", "--window", str(dialog), str(self.x.geometry(dialog)[2] // 2),
@@ -180,7 +174,7 @@ class OpenboxSession(unittest.TestCase):
         left, top, width, height = self.x.geometry(dialog)
         self.assertLessEqual(abs(left + width / 2 - 512), 1)
         self.assertLessEqual(abs(top + height / 2 - 384), 1)
-        self.x.xdotool("key", "alt+F4")  # the close that openbox offers anyway does nothing
+        self.x.keys_to(dialog, "alt+F4")  # the close that openbox offers anyway does nothing
         time.sleep(0.5)
         self.assertEqual(self.x.windows_titled("Условия победы :"), [dialog])
 
@@ -189,10 +183,10 @@ class OpenboxSession(unittest.TestCase):
         self.load_bad_file()
         error = self.x.wait_for_window("Brisvale")
         self.expect_box_of(error, dialog, "Brisvale", "error box over the dialog")
-        self.x.xdotool("key", "Return")
+        self.x.keys_to(error, "Return")
         main = wait_until("the main window", lambda: [
             w for w in self.x.windows_titled("Brisvale") if w != error])[0]
-        self.x.xdotool("key", "ctrl+c")
+        self.x.keys_to(main, "ctrl+c")
         self.assertEqual(self.game.wait_for_end(), 0)
 
     # The main window and every box over it: each box belongs to it, opens centred on it, goes with
@@ -224,34 +218,31 @@ class OpenboxSession(unittest.TestCase):
         wait_until("the box to come back with its window",
                    lambda: message in self.x.windows_titled("Brisvale"))
         self.x.xdotool("windowactivate", "--sync", str(message))
-        self.x.xdotool("key", "Return")
+        self.x.keys_to(message, "Return")
         wait_until("the message to close", lambda: self.x.windows_titled("Brisvale") == [main])
 
-        self.x.xdotool("key", "F1")
+        self.x.keys_to(main, "F1")
         about = self.x.wait_for_window("Справка")
         self.expect_box_of(about, main, "Справка", "about box")
-        self.x.xdotool("key", "Return")
+        self.x.keys_to(about, "Return")
         wait_until("the about box to close", lambda: not self.x.windows_titled("Справка"))
 
         # An error box that opens as a file dialog closes, when no window of the game is active.
         self.write_bad_file()
-        time.sleep(0.3)
-        self.x.xdotool("key", "ctrl+l")
+        self.x.keys_to(main, "ctrl+l")
         self.load_bad_file()
         error = self.x.wait_for_window("Brisvale", other_than=[main])
         self.expect_box_of(error, main, "Brisvale", "error box")
-        self.x.xdotool("key", "Return")
+        self.x.keys_to(error, "Return")
         wait_until("the error box to close", lambda: self.x.windows_titled("Brisvale") == [main])
 
         # A new game's victory-condition dialog belongs to the main window.
-        time.sleep(0.3)
-        self.x.xdotool("key", "ctrl+n")
+        self.x.keys_to(main, "ctrl+n")
         dialog = self.x.wait_for_window("Условия победы :")
         self.assertEqual(self.x.transient_for(dialog), main)
         self.expect_centred_on(dialog, main, "victory-condition dialog at a new game")
         self.expect_whole_title(dialog, "Условия победы :", "victory-condition dialog at a new game")
-        self.choose_money(dialog)
-        self.x.xdotool("key", "ctrl+c")
+        self.x.keys_to(self.choose_money(dialog), "ctrl+c")
         self.assertEqual(self.game.wait_for_end(), 0)
 
     # The desktop entry names the class that the windows carry, so that a dock or a task bar can

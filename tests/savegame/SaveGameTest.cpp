@@ -314,10 +314,11 @@ const UncreatableCase Uncreatable[] = {
      ENOENT},
     {"AFolder", [](const std::filesystem::path& folder) { return folder; }, EISDIR},
 #ifndef _WIN32
-    // No one can create a file in /proc, root included.
+    // No one can create a file in /proc: root, whose access is not checked, is told that no such
+    // name can be made there; anyone else, that the folder is closed to them.
     {"InProc",
      [](const std::filesystem::path&) { return std::filesystem::path("/proc/brisvale-test.gaz"); },
-     ENOENT},
+     geteuid() == 0 ? ENOENT : EACCES},
 #endif
 };
 class SaveUncreatableTest : public SaveGameTest,

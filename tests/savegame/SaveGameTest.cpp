@@ -39,22 +39,13 @@ namespace {
 
 using test::DataFile;
 using test::ExampleGame;
+using test::LongGame;
+using test::NamesIn;
 using test::OneDay;
 using test::PrintTo;
 using test::ReadBytes;
 using test::SavedFields;
 using test::WriteBytes;
-
-// The names in a folder, to see that a save left no stray file behind.
-std::vector<std::string> NamesIn(const std::filesystem::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 #ifndef _WIN32
 // Makes this child process a user whom permissions bind ("nobody") unless it is one already;
@@ -179,14 +170,6 @@ std::filesystem::path EarlierSave(const std::filesystem::path& folder, perms acc
 }
 
 #endif
-
-// A game whose file takes two pages: a title as long as a line may be.
-TGameState LongGame()
-{
-    TGameState s = ExampleGame();
-    s.JobTitle = std::string(MaxSavedLineBytes, 'W');
-    return s;
-}
 
 class SaveGameTest : public ::testing::Test {
 protected:

@@ -1,5 +1,5 @@
 // File access for saved games: the system's calls to read (QFile on Windows) and to write, through a
-// temporary file or in place (QSaveFile for the temporary file on Windows).
+// temporary file or in place.
 #include "SaveFile.h"
 
 #include "SaveFormat.h"
@@ -19,8 +19,6 @@
 #include <utility>
 
 #ifdef _WIN32
-#include <QSaveFile>
-#include <io.h>
 #include <windows.h>
 #else
 #include "FileCalls.h"
@@ -229,6 +227,24 @@ EGameError NotConfirmed(const std::filesystem::path& full, std::string_view reas
                       std::string(reason));
 }
 
+// The temporary files of a save are named after the file and marked so, for the player who finds
+// one: "game.gaz.saving-Ab3xYz".
+constexpr std::string_view TemporaryMark = ".saving-";
+constexpr std::size_t TemporaryTagLetters = 6;
+
+// What follows the file's name in a temporary file's: the mark and letters chosen at random.
+std::string TemporaryTag()
+{
+    static constexpr std::string_view Letters =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    std::string tag(TemporaryMark);
+    for (std::size_t i = 0; i < TemporaryTagLetters; ++i) {
+        tag += Letters[random() % Letters.size()];
+    }
+    return tag;
+}
+
 #ifndef _WIN32
 // Another game of the player's is saving this very file in place.
 constexpr std::string_view InUse = "Another program is saving this file";
@@ -396,23 +412,6 @@ private:
     int error_ = 0;
 };
 
-// The temporary files of a save are named after the file and marked so, for the player who finds
-// one: "game.gaz.saving-Ab3xYz".
-constexpr std::string_view TemporaryMark = ".saving-";
-constexpr std::size_t TemporaryTagLetters = 6;
-
-std::string TemporaryName(const std::string& name)
-{
-    static constexpr std::string_view Letters =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device random;
-    std::string temporary = name + std::string(TemporaryMark);
-    for (std::size_t i = 0; i < TemporaryTagLetters; ++i) {
-        temporary += Letters[random() % Letters.size()];
-    }
-    return temporary;
-}
-
 bool SameFile(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -455,7 +454,7 @@ int OpenNamedTemporary(TFileCalls& calls, int folder, const std::string& name,
                        std::string& temporary)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = TemporaryName(name);
+        const std::string candidate = name + TemporaryTag();
         const int fd = calls.OpenAt(folder, candidate.c_str(),
                                     O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
@@ -646,7 +645,7 @@ int WriteThroughTemporary(TFileCalls& calls, const std::filesystem::path& replac
         calls.Flock(file.Get(), LOCK_EX); // no one else has it yet: this cannot wait
         const std::string self = "/proc/self/fd/" + std::to_string(file.Get());
         for (int attempt = 0; temporary.empty(); ++attempt) {
-            const std::string candidate = TemporaryName(name);
+            const std::string candidate = name + TemporaryTag();
             if (calls.LinkAt(AT_FDCWD, self.c_str(), folder.Get(), candidate.c_str(),
                              AT_SYMLINK_FOLLOW) == 0) {
                 temporary = candidate;
@@ -789,11 +788,96 @@ private:
     DWORD error_ = 0;
 };
 
-void SyncToDisk(QSaveFile& file, const std::filesystem::path& full)
+// Marks the open file to go when it is closed, or not: a kill closes it too.
+void DeleteOnClose(HANDLE file, bool deleted)
 {
-    if (!FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle())))) {
-        throw FileError(CannotCreate, full, WindowsReason(GetLastError()));
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = deleted;
+    SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+// A temporary file of this file's that no save holds open is what a killed save left behind, and it
+// goes; one that a save is writing is held open without leave to delete it, and stays.
+void RemoveLeftovers(const std::filesystem::path& replaced)
+{
+    const std::wstring prefix =
+        replaced.filename().wstring() + std::filesystem::path(TemporaryMark).wstring();
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(replaced.parent_path(), error), end;
+         !error && entry != end; entry.increment(error)) {
+        const std::wstring leftover = entry->path().filename().wstring();
+        if (leftover.size() == prefix.size() + TemporaryTagLetters &&
+            leftover.starts_with(prefix)) {
+            DeleteFileW(entry->path().c_str());
+        }
     }
+}
+
+// Writes the new file beside the earlier one and puts it in place with ReplaceFileW, which keeps
+// the earlier file's access control list and attributes (MoveFileExW where there is none). Until
+// it is whole and on the disk the new file is marked to be deleted when it is closed, so that a
+// kill leaves nothing. Returns the system's error when no file can be made in the folder, 0 when
+// the game is saved.
+DWORD WriteThroughTemporary(const std::filesystem::path& replaced,
+                            const std::filesystem::path& full, std::string_view bytes)
+{
+    RemoveLeftovers(replaced);
+    std::filesystem::path temporary;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; file == INVALID_HANDLE_VALUE; ++attempt) {
+        temporary = replaced;
+        temporary += std::filesystem::path(TemporaryTag()).native();
+        file = CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE &&
+            (GetLastError() != ERROR_FILE_EXISTS || attempt == 100)) {
+            return GetLastError();
+        }
+    }
+    DeleteOnClose(file, true);
+    const auto fail = [&](DWORD error) {
+        CloseHandle(file);
+        DeleteFileW(temporary.c_str()); // in case it was not marked
+        return FileError(CannotCreate, full, WindowsReason(error));
+    };
+    for (std::size_t at = 0; at < bytes.size();) {
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data() + at, static_cast<DWORD>(bytes.size() - at), &written,
+                       nullptr) ||
+            written == 0) {
+            throw fail(GetLastError());
+        }
+        at += written;
+    }
+    // ReplaceFileW keeps the attributes too, but not every implementation of it does (Wine's not).
+    const DWORD attributes = GetFileAttributesW(replaced.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        FILE_BASIC_INFO basic{}; // times of zero are left as they are
+        basic.FileAttributes =
+            attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+        if (basic.FileAttributes != 0 &&
+            !SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic)) {
+            throw fail(GetLastError());
+        }
+    }
+    if (!FlushFileBuffers(file)) {
+        throw fail(GetLastError());
+    }
+    DeleteOnClose(file, false);
+    CloseHandle(file);
+    std::error_code ignored;
+    const bool replacing = std::filesystem::exists(replaced, ignored);
+    // Windows keeps a rename in its journal: there is no folder to flush.
+    if (!(replacing ? ReplaceFileW(replaced.c_str(), temporary.c_str(), nullptr,
+                                   REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                    : MoveFileExW(temporary.c_str(), replaced.c_str(),
+                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))) {
+        const DWORD error = GetLastError();
+        DeleteFileW(temporary.c_str()); // or the next save removes it
+        throw FileError(CannotCreate, full, WindowsReason(error));
+    }
+    return 0;
 }
 #endif
 
@@ -921,34 +1005,19 @@ void WriteSaveFile(const std::filesystem::path& path, std::string_view bytes, TF
 void WriteSaveFile(const std::filesystem::path& path, std::string_view bytes)
 {
     const std::filesystem::path full = FileTarget(path, CannotCreate);
-    QSaveFile file(QtName(full));
-    // Unbuffered, with every write checked: a buffered QSaveFile whose last flush fails part-way
-    // still commits, and puts the cut-off file in place of the earlier one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        // Where no temporary file can be made beside the target (a folder the player may not write
-        // in), an earlier file is written in place; opening it says why, if it may not be written.
-        std::error_code error;
-        if (std::filesystem::is_regular_file(full, error)) {
-            TOutputFile inPlace(full);
-            WriteInPlace(full, bytes, inPlace);
-            return;
-        }
-        throw FileError(CannotCreate, full, Reason(file));
+    std::error_code ignored;
+    const std::filesystem::path replaced = std::filesystem::weakly_canonical(full, ignored);
+    const DWORD error = WriteThroughTemporary(ignored ? full : replaced, full, bytes);
+    if (error == 0) {
+        return;
     }
-    std::string_view rest = bytes;
-    while (!rest.empty()) {
-        // After a short write the next one fails and says why (a full disk, a size limit).
-        const qint64 written = file.write(rest.data(), static_cast<qint64>(rest.size()));
-        if (written <= 0) {
-            throw FileError(CannotCreate, full, Reason(file)); // the temporary file goes with it
-        }
-        rest.remove_prefix(static_cast<std::size_t>(written));
+    // Where no file can be made beside the target (a folder the player may not write in), an
+    // earlier file is written in place; opening it says why, if it may not be written.
+    if (!std::filesystem::is_regular_file(full, ignored)) {
+        throw FileError(CannotCreate, full, WindowsReason(error));
     }
-    SyncToDisk(file, full);
-    // Windows keeps a rename in its journal: there is no folder to flush.
-    if (!file.commit()) {
-        throw FileError(CannotCreate, full, Reason(file));
-    }
+    TOutputFile file(full);
+    WriteInPlace(full, bytes, file);
 }
 #endif
 

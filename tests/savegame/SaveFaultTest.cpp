@@ -77,10 +77,11 @@ public:
     ssize_t Pwrite(int fd, const void* bytes, std::size_t size, off_t at) override
     {
         if (const TFault* fault = Hit("Pwrite")) {
-            return fault->error > 0 ? -1
-                                    : TFileCalls::Pwrite(fd, bytes,
-                                                         std::min(size, static_cast<std::size_t>(-fault->error)),
-                                                         at);
+            return fault->error > 0
+                       ? -1
+                       : TFileCalls::Pwrite(fd, bytes,
+                                            std::min(size, static_cast<std::size_t>(-fault->error)),
+                                            at);
         }
         return TFileCalls::Pwrite(fd, bytes, size, at);
     }
@@ -182,30 +183,74 @@ TGameState NewGame()
     return {};
 }
 const FaultCase Faults[] = {
-    {"InPlaceReservingRoomFails", true, NewGame, LongGame, {{"Fallocate", 1, ENOSPC}},
+    {"InPlaceReservingRoomFails",
+     true,
+     NewGame,
+     LongGame,
+     {{"Fallocate", 1, ENOSPC}},
      EOutcome::EarlierKept},
     {"InPlaceAPageFails", true, NewGame, LongGame, {{"Pwrite", 1, EIO}}, EOutcome::EarlierKept},
-    {"InPlaceAPageAndTheCutBackFail", true, NewGame, LongGame,
-     {{"Pwrite", 1, EIO}, {"Ftruncate", 1, EIO}}, EOutcome::EarlierKept},
-    {"InPlaceTheFirstPageFails", true, LongGame, ExampleGame, {{"Pwrite", 1, EDQUOT}},
+    {"InPlaceAPageAndTheCutBackFail",
+     true,
+     NewGame,
+     LongGame,
+     {{"Pwrite", 1, EIO}, {"Ftruncate", 1, EIO}},
      EOutcome::EarlierKept},
-    {"InPlaceTheFirstPageGoesInPartThenFails", true, LongGame, ExampleGame,
-     {{"Pwrite", 1, -10}, {"Pwrite", 2, EIO}}, EOutcome::EarlierKept},
-    {"InPlaceTheFirstFlushFails", true, LongGame, ExampleGame, {{"Fsync", 1, EIO}},
+    {"InPlaceTheFirstPageFails",
+     true,
+     LongGame,
+     ExampleGame,
+     {{"Pwrite", 1, EDQUOT}},
+     EOutcome::EarlierKept},
+    {"InPlaceTheFirstPageGoesInPartThenFails",
+     true,
+     LongGame,
+     ExampleGame,
+     {{"Pwrite", 1, -10}, {"Pwrite", 2, EIO}},
+     EOutcome::EarlierKept},
+    {"InPlaceTheFirstFlushFails",
+     true,
+     LongGame,
+     ExampleGame,
+     {{"Fsync", 1, EIO}},
      EOutcome::Unconfirmed},
     {"InPlaceTheCutFails", true, LongGame, ExampleGame, {{"Ftruncate", 1, EIO}}, EOutcome::Saved},
-    {"InPlaceTheSecondFlushFails", true, LongGame, ExampleGame, {{"Fsync", 2, EIO}},
+    {"InPlaceTheSecondFlushFails",
+     true,
+     LongGame,
+     ExampleGame,
+     {{"Fsync", 2, EIO}},
      EOutcome::Saved},
     {"InPlaceEveryCloseFails", true, LongGame, ExampleGame, {{"Close", 0, EIO}}, EOutcome::Saved},
-    {"TheNewFileCannotBeWritten", false, ExampleGame, LongGame, {{"Pwrite", 1, ENOSPC}},
+    {"TheNewFileCannotBeWritten",
+     false,
+     ExampleGame,
+     LongGame,
+     {{"Pwrite", 1, ENOSPC}},
      EOutcome::EarlierKept},
-    {"TheNewFilesFlushFails", false, ExampleGame, NewGame, {{"Fsync", 1, EIO}},
+    {"TheNewFilesFlushFails",
+     false,
+     ExampleGame,
+     NewGame,
+     {{"Fsync", 1, EIO}},
      EOutcome::EarlierKept},
-    {"TheNewFileCannotBeNamed", false, ExampleGame, NewGame, {{"LinkAt", 1, EIO}},
+    {"TheNewFileCannotBeNamed",
+     false,
+     ExampleGame,
+     NewGame,
+     {{"LinkAt", 1, EIO}},
      EOutcome::EarlierKept},
-    {"TheRenameFails", false, ExampleGame, NewGame, {{"RenameAt", 1, EROFS}},
+    {"TheRenameFails",
+     false,
+     ExampleGame,
+     NewGame,
+     {{"RenameAt", 1, EROFS}},
      EOutcome::EarlierKept},
-    {"TheFolderFlushFails", false, ExampleGame, NewGame, {{"Fsync", 2, EIO}},
+    {"TheFolderFlushFails",
+     false,
+     ExampleGame,
+     NewGame,
+     {{"Fsync", 2, EIO}},
      EOutcome::Unconfirmed},
     {"EveryCloseFails", false, ExampleGame, NewGame, {{"Close", 0, EIO}}, EOutcome::Saved},
 };
@@ -223,8 +268,8 @@ TEST_P(SaveFaultRowTest, TheBoxSaysWhichGameTheFileHolds)
     calls.NoNewFile = c.inPlace;
     const std::string message = Save(c.game(), calls);
 
-    const std::vector<std::string> expected = SavedFields(
-        c.outcome == EOutcome::EarlierKept ? c.earlier() : c.game());
+    const std::vector<std::string> expected =
+        SavedFields(c.outcome == EOutcome::EarlierKept ? c.earlier() : c.game());
     EXPECT_EQ(Loaded(), expected);
     EXPECT_EQ(NamesIn(Folder.Path()), std::vector<std::string>{"game.gaz"});
     switch (c.outcome) {
@@ -415,9 +460,9 @@ std::string AclOfNobody()
     };
     constexpr std::uint32_t None = 0xffffffff;
     put(2, 4);
-    for (const auto& [tag, perm, id] : {std::tuple{0x01U, 6U, None}, std::tuple{0x02U, 6U, 65534U},
-                                        std::tuple{0x04U, 4U, None}, std::tuple{0x10U, 6U, None},
-                                        std::tuple{0x20U, 0U, None}}) {
+    for (const auto& [tag, perm, id] :
+         {std::tuple{0x01U, 6U, None}, std::tuple{0x02U, 6U, 65534U}, std::tuple{0x04U, 4U, None},
+          std::tuple{0x10U, 6U, None}, std::tuple{0x20U, 0U, None}}) {
         put(tag, 2);
         put(perm, 2);
         put(id, 4);

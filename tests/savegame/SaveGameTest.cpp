@@ -21,7 +21,9 @@
 #include <thread>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -590,6 +592,34 @@ TEST_F(SaveGameTest, WhatIsNotAFileIsNeitherReplacedNorWrittenTo)
               (std::vector<std::string>{"loop-a.gaz", "loop-b.gaz", "pipe.gaz", "to-pipe.gaz"}));
 }
 #else
+// A temporary file that a killed save left beside the file goes with the next save of it; one that
+// a save in progress holds open stays.
+TEST_F(SaveGameTest, TheNextSaveRemovesALeftoverButNotOneInUse)
+{
+    Chooser.Path = Folder / "game.gaz";
+    WriteBytes(Folder / "game.gaz.saving-Stale1", "stale");
+    WriteBytes(Folder / "game.gaz.saving-Held01", "held");
+    const HANDLE held =
+        CreateFileW((Folder / "game.gaz.saving-Held01").c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    SaveGame(H.Game, Chooser);
+    CloseHandle(held);
+    EXPECT_EQ(NamesIn(Folder.Path()),
+              (std::vector<std::string>{"game.gaz", "game.gaz.saving-Held01"}));
+}
+
+// The new file takes the earlier one's place with its attributes.
+TEST_F(SaveGameTest, TheNewFileKeepsTheEarlierOnesAttributes)
+{
+    Chooser.Path = Folder / "game.gaz";
+    WriteBytes(*Chooser.Path, "earlier");
+    ASSERT_TRUE(SetFileAttributesW(Chooser.Path->c_str(), FILE_ATTRIBUTE_HIDDEN));
+    SaveGame(H.Game, Chooser);
+    EXPECT_NE(GetFileAttributesW(Chooser.Path->c_str()) & FILE_ATTRIBUTE_HIDDEN, 0U);
+    EXPECT_EQ(NamesIn(Folder.Path()), std::vector<std::string>{"game.gaz"});
+}
+
 TEST_F(SaveGameTest, PermissionsGiveTheSystemsReasonOrAWriteInPlace)
 {
     GTEST_SKIP()

@@ -500,11 +500,13 @@ class SaveKeepsTest : public SaveFaultTest, public testing::WithParamInterface<K
 TEST_P(SaveKeepsTest, TheNewFileKeepsWhatTheEarlierOneHad)
 {
     const KeptCase& c = GetParam();
-    if (geteuid() != 0) {
+    // Root gives the earlier save a group that is not his own.
+    const bool root = geteuid() == 0;
+    if (!root && !c.faults.empty() && c.faults[0].call == "Fchown") {
         GTEST_SKIP() << "giving the earlier save a group of another needs root";
     }
     WriteBytes(Path, FormatSavedGame(ExampleGame()));
-    const gid_t group = getegid() + 1;
+    const gid_t group = root ? getegid() + 1 : getegid();
     ASSERT_EQ(chown(Path.c_str(), static_cast<uid_t>(-1), group), 0);
     const std::string acl = AclOfNobody();
     if (setxattr(Path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0 ||

@@ -1,6 +1,8 @@
 // The saved-game file on disk: reading its lines and putting a new file in place.
 #pragma once
 
+#include "FileCalls.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,12 +18,20 @@ namespace brisvale {
 std::vector<std::string> ReadSaveFile(const std::filesystem::path& path);
 
 // Writes the bytes to a temporary file beside the target and renames it into place, so a failed or
-// interrupted save leaves an earlier file of that name whole and no partial file behind. Where no
-// temporary file can be made there but the file itself is writable, it is written in place, in an
-// order that leaves the earlier game or the new one loadable whenever it stops. Either way the new
-// file is on the disk before the save returns. Raises EGameError "Cannot create file "<full path>".
-// <reason>", also over anything that is not a regular file or a link that leads to one or to
-// nothing (a looping link is left as it is).
+// interrupted save leaves an earlier file of that name whole and no partial file behind; the new
+// file keeps the earlier one's permissions, group, access control list and user attributes where
+// the player may set them. Where no temporary file can be made there but the file itself is
+// writable, it is written in place, locked against another game's save of it, in an order that
+// leaves the earlier game or the new one loadable whenever it stops. Either way the new file is on
+// the disk before the save returns. Raises EGameError "Cannot create file "<full path>". <reason>"
+// when the file holds the earlier game, also over anything that is not a regular file or a link
+// that leads to one or to nothing (a looping link is left as it is); and "The game is saved in file
+// "<full path>", but the system could not confirm that it is on the disk. <reason>" when it holds
+// the new one but the last flush failed.
 void WriteSaveFile(const std::filesystem::path& path, std::string_view bytes);
+#ifndef _WIN32
+// The same through these system calls.
+void WriteSaveFile(const std::filesystem::path& path, std::string_view bytes, TFileCalls& calls);
+#endif
 
 } // namespace brisvale

@@ -21,7 +21,9 @@
 #include <thread>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -39,22 +41,13 @@ namespace {
 
 using test::DataFile;
 using test::ExampleGame;
+using test::LongGame;
+using test::NamesIn;
 using test::OneDay;
 using test::PrintTo;
 using test::ReadBytes;
 using test::SavedFields;
 using test::WriteBytes;
-
-// The names in a folder, to see that a save left no stray file behind.
-std::vector<std::string> NamesIn(const std::filesystem::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 #ifndef _WIN32
 // Makes this child process a user whom permissions bind ("nobody") unless it is one already;
@@ -179,14 +172,6 @@ std::filesystem::path EarlierSave(const std::filesystem::path& folder, perms acc
 }
 
 #endif
-
-// A game whose file takes two pages: a title as long as a line may be.
-TGameState LongGame()
-{
-    TGameState s = ExampleGame();
-    s.JobTitle = std::string(MaxSavedLineBytes, 'W');
-    return s;
-}
 
 class SaveGameTest : public ::testing::Test {
 protected:
@@ -608,6 +593,34 @@ TEST_F(SaveGameTest, WhatIsNotAFileIsNeitherReplacedNorWrittenTo)
               (std::vector<std::string>{"loop-a.gaz", "loop-b.gaz", "pipe.gaz", "to-pipe.gaz"}));
 }
 #else
+// A temporary file that a killed save left beside the file goes with the next save of it; one that
+// a save in progress holds open stays.
+TEST_F(SaveGameTest, TheNextSaveRemovesALeftoverButNotOneInUse)
+{
+    Chooser.Path = Folder / "game.gaz";
+    WriteBytes(Folder / "game.gaz.saving-Stale1", "stale");
+    WriteBytes(Folder / "game.gaz.saving-Held01", "held");
+    const HANDLE held =
+        CreateFileW((Folder / "game.gaz.saving-Held01").c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    SaveGame(H.Game, Chooser);
+    CloseHandle(held);
+    EXPECT_EQ(NamesIn(Folder.Path()),
+              (std::vector<std::string>{"game.gaz", "game.gaz.saving-Held01"}));
+}
+
+// The new file takes the earlier one's place with its attributes.
+TEST_F(SaveGameTest, TheNewFileKeepsTheEarlierOnesAttributes)
+{
+    Chooser.Path = Folder / "game.gaz";
+    WriteBytes(*Chooser.Path, "earlier");
+    ASSERT_TRUE(SetFileAttributesW(Chooser.Path->c_str(), FILE_ATTRIBUTE_HIDDEN));
+    SaveGame(H.Game, Chooser);
+    EXPECT_NE(GetFileAttributesW(Chooser.Path->c_str()) & FILE_ATTRIBUTE_HIDDEN, 0U);
+    EXPECT_EQ(NamesIn(Folder.Path()), std::vector<std::string>{"game.gaz"});
+}
+
 TEST_F(SaveGameTest, PermissionsGiveTheSystemsReasonOrAWriteInPlace)
 {
     GTEST_SKIP()

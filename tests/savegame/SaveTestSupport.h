@@ -8,6 +8,7 @@
 #include "savegame/SaveCommands.h"
 #include "savegame/SaveFormat.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -96,6 +97,17 @@ inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The names in a folder, to see that a save left no stray file behind.
+inline std::vector<std::string> NamesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // A byte-exact file under tests/savegame/data/.
 inline std::filesystem::path DataFile(std::string_view name)
 {
@@ -116,6 +128,14 @@ inline TGameState ExampleGame()
     s.Joy = 61;
     s.VictoryCondition = "Деньги = 10 000";
     s.HasPC = true;
+    return s;
+}
+
+// A game whose file takes two pages: a title as long as a line may be.
+inline TGameState LongGame()
+{
+    TGameState s = ExampleGame();
+    s.JobTitle = std::string(MaxSavedLineBytes, 'W');
     return s;
 }
 

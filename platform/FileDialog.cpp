@@ -4,8 +4,10 @@
 #include "Boxes.h"
 #include "Shutdown.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QStandardPaths>
 #include <QtGlobal>
 #if QT_CONFIG(settings)
 #include <QSettings>
@@ -74,6 +76,16 @@ std::optional<QString> TFileDialog::Execute()
     }
     if (!fileName_.isEmpty()) {
         dialog.selectFile(fileName_); // opens in its folder with its name filled in
+    } else if (dialog.directory() == QDir(QCoreApplication::applicationDirPath())) {
+        // Qt opens it in the last folder visited, at first the current directory: started in its
+        // own folder (the Start-menu entry, the unpacked .zip's program opened in Explorer), the
+        // game would offer the folder of its DLLs, which an uninstall removes. The player's
+        // Documents folder is where a save goes then.
+        const QString documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!documents.isEmpty() && QDir(documents).exists()) {
+            dialog.setDirectory(documents);
+        }
     }
 
     const bool accepted = dialog.exec() == QDialog::Accepted;

@@ -6,11 +6,13 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -68,6 +70,31 @@ TEST_P(FileDialogOfEachPurpose, ShowsTheSavedGamesFilterAndCanBeResized)
 }
 
 INSTANTIATE_TEST_SUITE_P(, FileDialogOfEachPurpose, testing::ValuesIn(Purposes), TRowName());
+
+// A dialog that would open in the program's own folder, among its DLLs, opens in the player's
+// Documents folder instead; one that would open anywhere else stays there.
+TEST_P(FileDialogOfEachPurpose, OpensInDocumentsRatherThanAmongTheProgramsFiles)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QDir().mkpath(documents));
+    const QString before = QDir::currentPath();
+    TFileDialog dialog = Dialog(GetParam().purpose);
+    auto opensIn = [&](const QString& folder) {
+        // Where Qt's dialogs open next: the current directory, or the last folder one visited.
+        EXPECT_TRUE(QDir::setCurrent(folder));
+        QFileDialog(nullptr, QString(), folder).close();
+        QString shown;
+        Script.Then([&](QWidget* window) {
+            shown = qobject_cast<QFileDialog*>(window)->directory().absolutePath();
+            QTest::keyClick(window, Qt::Key_Escape);
+        });
+        EXPECT_EQ(dialog.Execute(), std::nullopt);
+        QDir::setCurrent(before);
+        return shown;
+    };
+    EXPECT_EQ(opensIn(QCoreApplication::applicationDirPath()), QDir(documents).absolutePath());
+    EXPECT_EQ(opensIn(Folder.path()), QDir(Folder.path()).absolutePath());
+}
 
 // The save dialog adds .gaz to a name typed without an extension, keeps one typed with it, and
 // replaces an existing file without asking (a question would be an unexpected window here).

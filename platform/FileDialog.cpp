@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QStandardPaths>
+#include <QTreeView>
 #include <QtGlobal>
 #if QT_CONFIG(settings)
 #include <QSettings>
@@ -66,6 +68,14 @@ std::optional<QString> TFileDialog::Execute()
     dialog.setNameFilter(settings_.FilterName + QStringLiteral(" (") + settings_.FilterPattern +
                          QLatin1Char(')'));
     dialog.setFileMode(QFileDialog::AnyFile);
+    // The detail view's Size, Type and Date columns as wide as what they show, the name taking the
+    // rest: Qt's fixed widths cut "plain text document" and a date with its time short.
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
     dialog.setSizeGripEnabled(true);
     if (purpose_ == EPurpose::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -11,9 +11,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -36,6 +39,18 @@ struct FileDialogTest : ::testing::Test {
     TFileDialog Dialog(EPurpose purpose)
     {
         return TFileDialog(purpose, {"Dialog", "Файлы сохранений", "*.gaz", "gaz"}, Shutdown);
+    }
+
+    // A saved game, game.gaz holding "saved", chosen once in the open dialog: the next one opens in
+    // its folder with it selected.
+    void ChooseASavedGame(TFileDialog& open)
+    {
+        QFile saved(Path("game.gaz"));
+        ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+        saved.write("saved");
+        saved.close();
+        Script.Then(TypeFileName(Path("game.gaz")));
+        ASSERT_EQ(open.Execute(), Path("game.gaz"));
     }
 
     QTemporaryDir Folder;
@@ -144,13 +159,9 @@ TEST_F(FileDialogTest, OffersTheFileLastChosenInIt)
 // delete it; a question or a rename box would come up here as an unexpected window.
 TEST_F(FileDialogTest, F2AndDeleteChangeNoFile)
 {
-    QFile saved(Path("game.gaz"));
-    ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
-    saved.write("saved");
-    saved.close();
     TFileDialog open = Dialog(EPurpose::Open);
-    Script.Then(TypeFileName(Path("game.gaz"))); // so that the next one opens with it selected
-    ASSERT_EQ(open.Execute(), Path("game.gaz"));
+    ChooseASavedGame(open);
+    QFile saved(Path("game.gaz"));
 
     Script.Then([path = Folder.path()](QWidget* window) {
         struct TClose {
@@ -190,6 +201,39 @@ TEST_F(FileDialogTest, F2AndDeleteChangeNoFile)
     EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files), QStringList{"game.gaz"});
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), "saved");
+}
+
+// The detail view shows a saved game's size, type and date whole, each column as wide as its text.
+TEST_F(FileDialogTest, ShowsTheSizeTypeAndDateOfAFileWhole)
+{
+    TFileDialog open = Dialog(EPurpose::Open);
+    ChooseASavedGame(open);
+
+    Script.Then([file = Path("game.gaz")](QWidget* window) {
+        struct TClose {
+            QWidget* window;
+            ~TClose() { QTest::keyClick(window, Qt::Key_Escape); } // also after a failed check
+        } close{window};
+        auto* details = window->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(details, nullptr);
+        ASSERT_TRUE(details->isVisible());
+        auto* model = qobject_cast<QFileSystemModel*>(details->model());
+        ASSERT_NE(model, nullptr);
+        // Listed by a thread of the model's own, with its details read after the name.
+        const auto cell = [&](int column) { return model->index(file).siblingAtColumn(column); };
+        [[maybe_unused]] const bool listed =
+            QTest::qWaitFor([&] { return !cell(3).data().toString().isEmpty(); }, 5000);
+        ASSERT_FALSE(cell(3).data().toString().isEmpty());
+        QTest::qWait(0); // the columns fit themselves to what was listed
+        QCoreApplication::processEvents();
+        const QFontMetrics metrics(details->font());
+        for (const int column : {1, 2, 3}) {
+            const QString text = cell(column).data().toString();
+            EXPECT_LE(metrics.horizontalAdvance(text), details->header()->sectionSize(column))
+                << text.toStdString();
+        }
+    });
+    EXPECT_EQ(open.Execute(), std::nullopt);
 }
 
 // The process's current directory is the same after the dialog as before, whatever happened to

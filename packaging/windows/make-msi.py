@@ -21,6 +21,16 @@ from xml.sax.saxutils import quoteattr
 # A cabinet stores MS-DOS times, which begin in 1980.
 DOS_EPOCH = 315532800
 
+# The texts that Windows shows a player, in Russian: the saved games' file type, as Explorer names
+# it, and the refusal to install over a newer version. wixl writes no code page into the database
+# and so takes ASCII alone: the .wxs has them in English, and here each one is replaced, in a
+# database whose code page is then Windows-1251, as table, column, English text and Russian text.
+RUSSIAN_TEXTS = [
+    ("Registry", "Value", "Brisvale saved game", "Сохранённая игра Brisvale"),
+    ("LaunchCondition", "Description", "A newer version of Brisvale is already installed.",
+     "Уже установлена более новая версия Brisvale. Чтобы поставить эту, сначала удалите ту."),
+]
+
 
 def wix_id(prefix, relative):
     return prefix + re.sub(r"[^A-Za-z0-9_.]", "_", relative)
@@ -67,6 +77,30 @@ def files_fragment(stage, named, namespace):
     lines += [f'      <ComponentRef Id="{name}"/>' for name in components]
     lines += ["    </ComponentGroup>", "  </Fragment>", "</Wix>", ""]
     return "\n".join(lines)
+
+
+def set_russian_texts(msi, work):
+    """Sets the database's code page to Windows-1251 and the texts of RUSSIAN_TEXTS in it, with
+    msitools' msibuild; fails if one of the English texts is not there to replace."""
+    codepage = work / "codepage.idt"
+    codepage.write_bytes(b"\r\n\r\n1251\t_ForceCodepage\r\n")
+    subprocess.run(["msibuild", msi.name, "-i", codepage.name], check=True, cwd=work)
+    for table, column, english, russian in RUSSIAN_TEXTS:
+        russian.encode("cp1251")  # every letter has its byte in the code page
+        if english not in fields(msi, table):
+            sys.exit(f"make-msi: no text {english!r} in the column {column} of {table}")
+        subprocess.run(["msibuild", msi.name, "-q",
+                        f"UPDATE `{table}` SET `{column}` = '{russian}' WHERE `{column}` = '{english}'"],
+                       check=True, cwd=work)
+        if russian not in fields(msi, table) or english in fields(msi, table):
+            sys.exit(f"make-msi: {table}.{column} was not set to {russian!r}")
+
+
+def fields(msi, table):
+    """Every value in a table of the database, as msiinfo exports it (tab-separated, in lines)."""
+    exported = subprocess.run(["msiinfo", "export", str(msi), table], check=True, capture_output=True,
+                              encoding="utf-8").stdout
+    return set(re.split(r"[\t\r\n]", exported))
 
 
 class CompoundFile:
@@ -200,6 +234,7 @@ def main():
         subprocess.run(["wixl", "--arch", "x64", "--define", "Stage=stage", "--define", "Icon=brisvale.ico",
                         "--output", built.name, str(wxs), "files.wxs"],
                        check=True, cwd=work, env=dict(os.environ, TZ="UTC"))
+        set_russian_texts(built, work)
         container = CompoundFile(bytearray(built.read_bytes()))
         filetime = (epoch + 11644473600) * 10_000_000  # 100 ns since 1601
         container.overwrite("\x05SummaryInformation",

@@ -88,9 +88,9 @@ std::optional<QString> TFileDialog::Execute()
         dialog.selectFile(fileName_); // opens in its folder with its name filled in
     } else if (dialog.directory() == QDir(QCoreApplication::applicationDirPath())) {
         // Qt opens it in the last folder visited, at first the current directory: started in its
-        // own folder (the Start-menu entry, the unpacked .zip's program opened in Explorer), the
-        // game would offer the folder of its DLLs, which an uninstall removes. The player's
-        // Documents folder is where a save goes then.
+        // own folder (the unpacked .zip's program opened in Explorer, a shortcut without a working
+        // folder), the game would offer the folder of its DLLs, which an uninstall removes. The
+        // player's Documents folder is where a save goes then.
         const QString documents =
             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         if (!documents.isEmpty() && QDir(documents).exists()) {

@@ -6,7 +6,8 @@ The files that WXS does not name itself are listed in a fragment written here, o
 folder. wixl stamps its package with the time of the build and a random package code: the package
 code is made here from the package's contents (a name-based UUID in NAMESPACE, the upgrade code),
 the cabinet's file times from SOURCE_DATE_EPOCH (or EPOCH, the commit's time), and the summary's two
-times are set to the same in the finished file."""
+times are set to the same in the finished file. The texts that Windows shows a player are put in
+Russian afterwards with msitools' msibuild (RUSSIAN_TEXTS)."""
 import hashlib
 import os
 import pathlib

@@ -4,8 +4,12 @@
 #include "Boxes.h"
 #include "Shutdown.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QStandardPaths>
+#include <QTreeView>
 #include <QtGlobal>
 #if QT_CONFIG(settings)
 #include <QSettings>
@@ -64,6 +68,14 @@ std::optional<QString> TFileDialog::Execute()
     dialog.setNameFilter(settings_.FilterName + QStringLiteral(" (") + settings_.FilterPattern +
                          QLatin1Char(')'));
     dialog.setFileMode(QFileDialog::AnyFile);
+    // The detail view's Size, Type and Date columns as wide as what they show, the name taking the
+    // rest: Qt's fixed widths cut "plain text document" and a date with its time short.
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
     dialog.setSizeGripEnabled(true);
     if (purpose_ == EPurpose::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -74,6 +86,16 @@ std::optional<QString> TFileDialog::Execute()
     }
     if (!fileName_.isEmpty()) {
         dialog.selectFile(fileName_); // opens in its folder with its name filled in
+    } else if (dialog.directory() == QDir(QCoreApplication::applicationDirPath())) {
+        // Qt opens it in the last folder visited, at first the current directory: started in its
+        // own folder (the unpacked .zip's program opened in Explorer, a shortcut without a working
+        // folder), the game would offer the folder of its DLLs, which an uninstall removes. The
+        // player's Documents folder is where a save goes then.
+        const QString documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!documents.isEmpty() && QDir(documents).exists()) {
+            dialog.setDirectory(documents);
+        }
     }
 
     const bool accepted = dialog.exec() == QDialog::Accepted;

@@ -6,7 +6,9 @@ The files that WXS does not name itself are listed in a fragment written here, o
 folder. wixl stamps its package with the time of the build and a random package code: the package
 code is made here from the package's contents (a name-based UUID in NAMESPACE, the upgrade code),
 the cabinet's file times from SOURCE_DATE_EPOCH (or EPOCH, the commit's time), and the summary's two
-times are set to the same in the finished file."""
+times are set to the same in the finished file. The texts that Windows shows a player are put in
+Russian afterwards, and the installer's windows added, with msitools' msibuild (RUSSIAN_TEXTS,
+DIALOGS)."""
 import hashlib
 import os
 import pathlib
@@ -20,6 +22,59 @@ from xml.sax.saxutils import quoteattr
 
 # A cabinet stores MS-DOS times, which begin in 1980.
 DOS_EPOCH = 315532800
+
+# The texts that Windows shows a player, in Russian: the saved games' file type, as Explorer names
+# it, and the refusal to install over a newer version. wixl writes no code page into the database
+# and so takes ASCII alone: the .wxs has them in English, and here each one is replaced, in a
+# database whose code page is then Windows-1251, as table, column, English text and Russian text.
+RUSSIAN_TEXTS = [
+    ("Registry", "Value", "Brisvale saved game", "Сохранённая игра Brisvale"),
+    ("LaunchCondition", "Description", "A newer version of Brisvale is already installed.",
+     "Уже установлена более новая версия Brisvale. Чтобы поставить эту, сначала удалите ту."),
+]
+
+# The installer's two windows, which wixl cannot write either: the progress of the installation,
+# and its end. Windows Installer's dialog tables as rows of their columns; the texts are Russian
+# (places and sizes in dialog units: a quarter of the font's mean width across, an eighth of its
+# height down).
+DIALOG_FONT = ("DlgFont", "Tahoma", 8)
+DIALOGS = [  # Dialog, HCentering, VCentering, Width, Height, Attributes, Title, first, default, cancel
+    # Visible and minimisable (5), not modal: it follows the installation, or the removal that
+    # Apps and Features starts (msiexec /x).
+    ("ProgressDlg", 50, 50, 260, 80, 5, "[ProductName]", "Cancel", "Cancel", "Cancel"),
+    # Visible, modal and minimisable (7).
+    ("ExitDialog", 50, 50, 260, 80, 7, "[ProductName] установлена", "Finish", "Finish", "Finish"),
+]
+CONTROLS = [  # Dialog, Control, Type, X, Y, Width, Height, Attributes (1 visible, 2 enabled), Text
+    ("ProgressDlg", "Installing", "Text", 10, 8, 240, 12, 3, "Игра Brisvale устанавливается…"),
+    # Enabled, but hidden (2) until a removal shows it (CONTROL_CONDITIONS).
+    ("ProgressDlg", "Removing", "Text", 10, 8, 240, 12, 2, "Игра Brisvale удаляется…"),
+    ("ProgressDlg", "ActionText", "Text", 10, 22, 240, 12, 3, ""),
+    # A bar of Windows 95's look (65536) that fills as the installation goes on.
+    ("ProgressDlg", "ProgressBar", "ProgressBar", 10, 36, 240, 10, 65537, ""),
+    ("ProgressDlg", "Cancel", "PushButton", 195, 56, 56, 17, 3, "Отмена"),
+    ("ExitDialog", "Text", "Text", 10, 8, 240, 36, 3,
+     "Игра Brisvale установлена: она — «Brisvale» в меню «Пуск», а сохранённые игры (файлы .gaz) "
+     "открываются в ней двойным щелчком."),
+    ("ExitDialog", "Finish", "PushButton", 195, 56, 56, 17, 3, "Готово"),
+]
+CONTROL_EVENTS = [  # Dialog, Control, Event, Argument: Cancel stops the installation, Finish ends it
+    ("ProgressDlg", "Cancel", "EndDialog", "Exit"),
+    ("ExitDialog", "Finish", "EndDialog", "Return"),
+]
+CONTROL_CONDITIONS = [  # Dialog, Control, Action, Condition
+    ("ProgressDlg", "Installing", "Hide", 'REMOVE="ALL"'),
+    ("ProgressDlg", "Removing", "Show", 'REMOVE="ALL"'),
+]
+EVENT_MAPPINGS = [  # Dialog, Control, Event, Attribute: what the installation tells the window
+    ("ProgressDlg", "ProgressBar", "SetProgress", "Progress"),
+    ("ProgressDlg", "ActionText", "ActionText", "Text"),
+]
+UI_SEQUENCE = [  # Action, Condition, Sequence: the progress just before the installation runs,
+    # the end after it has succeeded (-1), but for a removal
+    ("ProgressDlg", "", 1280),
+    ("ExitDialog", 'NOT REMOVE~="ALL"', -1),
+]
 
 
 def wix_id(prefix, relative):
@@ -67,6 +122,64 @@ def files_fragment(stage, named, namespace):
     lines += [f'      <ComponentRef Id="{name}"/>' for name in components]
     lines += ["    </ComponentGroup>", "  </Fragment>", "</Wix>", ""]
     return "\n".join(lines)
+
+
+def set_russian_texts(msi, work):
+    """Sets the database's code page to Windows-1251 and the texts of RUSSIAN_TEXTS in it, with
+    msitools' msibuild; fails if one of the English texts is not there to replace."""
+    codepage = work / "codepage.idt"
+    codepage.write_bytes(b"\r\n\r\n1251\t_ForceCodepage\r\n")
+    subprocess.run(["msibuild", msi.name, "-i", codepage.name], check=True, cwd=work)
+    for table, column, english, russian in RUSSIAN_TEXTS:
+        russian.encode("cp1251")  # every letter has its byte in the code page
+        if english not in fields(msi, table):
+            sys.exit(f"make-msi: no text {english!r} in the column {column} of {table}")
+        subprocess.run(["msibuild", msi.name, "-q",
+                        f"UPDATE `{table}` SET `{column}` = '{russian}' WHERE `{column}` = '{english}'"],
+                       check=True, cwd=work)
+        if russian not in fields(msi, table) or english in fields(msi, table):
+            sys.exit(f"make-msi: {table}.{column} was not set to {russian!r}")
+
+
+def add_windows(msi, work):
+    """Adds the installer's windows of DIALOGS to the database, with msibuild (whose tables in
+    text are tab-separated: the columns, their types, the table and its keys, then the rows)."""
+    def table(name, columns, types, keys, rows):
+        lines = ["\t".join(columns), "\t".join(types), "\t".join([name] + keys)]
+        lines += ["\t".join(str(value) for value in row) for row in rows]
+        (work / f"{name}.idt").write_bytes(("\r\n".join(lines) + "\r\n").encode("utf-8"))
+        subprocess.run(["msibuild", msi.name, "-i", f"{name}.idt"], check=True, cwd=work)
+
+    table("TextStyle", ["TextStyle", "FaceName", "Size", "Color", "StyleBits"],
+          ["s72", "s32", "i2", "I4", "I2"], ["TextStyle"], [DIALOG_FONT + ("", "")])
+    table("Dialog", ["Dialog", "HCentering", "VCentering", "Width", "Height", "Attributes", "Title",
+                     "Control_First", "Control_Default", "Control_Cancel"],
+          ["s72", "i2", "i2", "i2", "i2", "I4", "L128", "s50", "S50", "S50"], ["Dialog"], DIALOGS)
+    table("Control", ["Dialog_", "Control", "Type", "X", "Y", "Width", "Height", "Attributes",
+                      "Property", "Text", "Control_Next", "Help"],
+          ["s72", "s50", "s20", "i2", "i2", "i2", "i2", "I4", "S72", "L0", "S50", "L50"],
+          ["Dialog_", "Control"], [row[:8] + ("", row[8], "", "") for row in CONTROLS])
+    table("ControlEvent", ["Dialog_", "Control_", "Event", "Argument", "Condition", "Ordering"],
+          ["s72", "s50", "s50", "s255", "S255", "I2"],
+          ["Dialog_", "Control_", "Event", "Argument", "Condition"],
+          [row + ("1", 1) for row in CONTROL_EVENTS])
+    table("ControlCondition", ["Dialog_", "Control_", "Action", "Condition"],
+          ["s72", "s50", "s50", "s255"], ["Dialog_", "Control_", "Action", "Condition"],
+          CONTROL_CONDITIONS)
+    table("EventMapping", ["Dialog_", "Control_", "Event", "Attribute"], ["s72", "s50", "s50", "s50"],
+          ["Dialog_", "Control_", "Event"], EVENT_MAPPINGS)
+    queries = [f"INSERT INTO `Property` (`Property`, `Value`) VALUES ('DefaultUIFont', '{DIALOG_FONT[0]}')"]
+    queries += [f"INSERT INTO `InstallUISequence` (`Action`, `Condition`, `Sequence`) "
+                f"VALUES ('{action}', '{condition}', {sequence})" for action, condition, sequence in UI_SEQUENCE]
+    for query in queries:
+        subprocess.run(["msibuild", msi.name, "-q", query], check=True, cwd=work)
+
+
+def fields(msi, table):
+    """Every value in a table of the database, as msiinfo exports it (tab-separated, in lines)."""
+    exported = subprocess.run(["msiinfo", "export", str(msi), table], check=True, capture_output=True,
+                              encoding="utf-8").stdout
+    return set(re.split(r"[\t\r\n]", exported))
 
 
 class CompoundFile:
@@ -200,6 +313,8 @@ def main():
         subprocess.run(["wixl", "--arch", "x64", "--define", "Stage=stage", "--define", "Icon=brisvale.ico",
                         "--output", built.name, str(wxs), "files.wxs"],
                        check=True, cwd=work, env=dict(os.environ, TZ="UTC"))
+        set_russian_texts(built, work)
+        add_windows(built, work)
         container = CompoundFile(bytearray(built.read_bytes()))
         filetime = (epoch + 11644473600) * 10_000_000  # 100 ns since 1601
         container.overwrite("\x05SummaryInformation",

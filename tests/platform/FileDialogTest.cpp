@@ -6,12 +6,17 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -34,6 +39,18 @@ struct FileDialogTest : ::testing::Test {
     TFileDialog Dialog(EPurpose purpose)
     {
         return TFileDialog(purpose, {"Dialog", "Файлы сохранений", "*.gaz", "gaz"}, Shutdown);
+    }
+
+    // A saved game, game.gaz holding "saved", chosen once in the open dialog: the next one opens in
+    // its folder with it selected.
+    void ChooseASavedGame(TFileDialog& open)
+    {
+        QFile saved(Path("game.gaz"));
+        ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+        saved.write("saved");
+        saved.close();
+        Script.Then(TypeFileName(Path("game.gaz")));
+        ASSERT_EQ(open.Execute(), Path("game.gaz"));
     }
 
     QTemporaryDir Folder;
@@ -68,6 +85,31 @@ TEST_P(FileDialogOfEachPurpose, ShowsTheSavedGamesFilterAndCanBeResized)
 }
 
 INSTANTIATE_TEST_SUITE_P(, FileDialogOfEachPurpose, testing::ValuesIn(Purposes), TRowName());
+
+// A dialog that would open in the program's own folder, among its DLLs, opens in the player's
+// Documents folder instead; one that would open anywhere else stays there.
+TEST_P(FileDialogOfEachPurpose, OpensInDocumentsRatherThanAmongTheProgramsFiles)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QDir().mkpath(documents));
+    const QString before = QDir::currentPath();
+    TFileDialog dialog = Dialog(GetParam().purpose);
+    auto opensIn = [&](const QString& folder) {
+        // Where Qt's dialogs open next: the current directory, or the last folder one visited.
+        EXPECT_TRUE(QDir::setCurrent(folder));
+        QFileDialog(nullptr, QString(), folder).close();
+        QString shown;
+        Script.Then([&](QWidget* window) {
+            shown = qobject_cast<QFileDialog*>(window)->directory().absolutePath();
+            QTest::keyClick(window, Qt::Key_Escape);
+        });
+        EXPECT_EQ(dialog.Execute(), std::nullopt);
+        QDir::setCurrent(before);
+        return shown;
+    };
+    EXPECT_EQ(opensIn(QCoreApplication::applicationDirPath()), QDir(documents).absolutePath());
+    EXPECT_EQ(opensIn(Folder.path()), QDir(Folder.path()).absolutePath());
+}
 
 // The save dialog adds .gaz to a name typed without an extension, keeps one typed with it, and
 // replaces an existing file without asking (a question would be an unexpected window here).
@@ -117,13 +159,9 @@ TEST_F(FileDialogTest, OffersTheFileLastChosenInIt)
 // delete it; a question or a rename box would come up here as an unexpected window.
 TEST_F(FileDialogTest, F2AndDeleteChangeNoFile)
 {
-    QFile saved(Path("game.gaz"));
-    ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
-    saved.write("saved");
-    saved.close();
     TFileDialog open = Dialog(EPurpose::Open);
-    Script.Then(TypeFileName(Path("game.gaz"))); // so that the next one opens with it selected
-    ASSERT_EQ(open.Execute(), Path("game.gaz"));
+    ChooseASavedGame(open);
+    QFile saved(Path("game.gaz"));
 
     Script.Then([path = Folder.path()](QWidget* window) {
         struct TClose {
@@ -163,6 +201,39 @@ TEST_F(FileDialogTest, F2AndDeleteChangeNoFile)
     EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files), QStringList{"game.gaz"});
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), "saved");
+}
+
+// The detail view shows a saved game's size, type and date whole, each column as wide as its text.
+TEST_F(FileDialogTest, ShowsTheSizeTypeAndDateOfAFileWhole)
+{
+    TFileDialog open = Dialog(EPurpose::Open);
+    ChooseASavedGame(open);
+
+    Script.Then([file = Path("game.gaz")](QWidget* window) {
+        struct TClose {
+            QWidget* window;
+            ~TClose() { QTest::keyClick(window, Qt::Key_Escape); } // also after a failed check
+        } close{window};
+        auto* details = window->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(details, nullptr);
+        ASSERT_TRUE(details->isVisible());
+        auto* model = qobject_cast<QFileSystemModel*>(details->model());
+        ASSERT_NE(model, nullptr);
+        // Listed by a thread of the model's own, with its details read after the name.
+        const auto cell = [&](int column) { return model->index(file).siblingAtColumn(column); };
+        [[maybe_unused]] const bool listed =
+            QTest::qWaitFor([&] { return !cell(3).data().toString().isEmpty(); }, 5000);
+        ASSERT_FALSE(cell(3).data().toString().isEmpty());
+        QTest::qWait(0); // the columns fit themselves to what was listed
+        QCoreApplication::processEvents();
+        const QFontMetrics metrics(details->font());
+        for (const int column : {1, 2, 3}) {
+            const QString text = cell(column).data().toString();
+            EXPECT_LE(metrics.horizontalAdvance(text), details->header()->sectionSize(column))
+                << text.toStdString();
+        }
+    });
+    EXPECT_EQ(open.Execute(), std::nullopt);
 }
 
 // The process's current directory is the same after the dialog as before, whatever happened to

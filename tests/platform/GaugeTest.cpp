@@ -5,6 +5,8 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QImage>
+#include <QPoint>
+#include <QtMath>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,78 @@ TEST(Gauge, PaintsABlueBarOnAWhiteGroundInsideABlackBorder)
     EXPECT_EQ(image.pixelColor(barEnd, y), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(127, y), QColor(Qt::white));
 }
+
+struct ScaleCase {
+    const char* Name;
+    double Scale;
+};
+const ScaleCase Scales[] = {
+    {"At100Percent", 1.0}, {"At125Percent", 1.25}, {"At150Percent", 1.5}, {"At200Percent", 2.0}};
+using GaugeAtScale = testing::TestWithParam<ScaleCase>;
+using test::PrintTo;
+
+// At every display scaling the border stays whole on all four sides, one black line each, and the
+// full bar reaches it from inside without painting over it. Drawn at the main window's size, on a
+// ground of a colour that the gauge never paints, so that what it leaves unpainted shows.
+TEST_P(GaugeAtScale, KeepsItsWholeBorderWithTheBarInsideIt)
+{
+    const double scale = GetParam().Scale;
+    TGauge gauge;
+    gauge.resize(129, 17);
+    gauge.SetProgress(100);
+    const QColor unpainted(Qt::magenta);
+    QImage image(qCeil(129 * scale), qCeil(17 * scale), QImage::Format_ARGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(unpainted);
+    gauge.render(&image);
+
+    // The gauge's own pixels: at most the last, partly covered row and column stay unpainted.
+    auto painted = [&](int x, int y) { return image.pixelColor(x, y) != unpainted; };
+    int right = image.width() - 1;
+    int bottom = image.height() - 1;
+    if (!painted(right, image.height() / 2))
+        --right;
+    if (!painted(image.width() / 2, bottom))
+        --bottom;
+    ASSERT_GE(right, qFloor(129 * scale) - 1);
+    ASSERT_GE(bottom, qFloor(17 * scale) - 1);
+
+    auto expectLine = [&](const char* what, QPoint from, QPoint step, int count, QColor colour) {
+        int wrong = 0;
+        for (QPoint at = from; count-- > 0; at += step)
+            wrong += image.pixelColor(at) != colour;
+        EXPECT_EQ(wrong, 0) << what << ": pixels that are not " << colour.name().toStdString();
+    };
+    const QColor black(Qt::black);
+    expectLine("top edge", {0, 0}, {1, 0}, right + 1, black);
+    expectLine("bottom edge", {0, bottom}, {1, 0}, right + 1, black);
+    expectLine("left edge", {0, 0}, {0, 1}, bottom + 1, black);
+    expectLine("right edge", {right, 0}, {0, 1}, bottom + 1, black);
+
+    // How thick each edge is (a logical pixel: one or two device pixels), measured at its middle;
+    // next to it, along its whole length, the full bar, with no gap and no second line.
+    auto thickness = [&](QPoint from, QPoint inward) {
+        int lines = 0;
+        for (QPoint at = from; image.pixelColor(at) == black && lines < 4; at += inward)
+            ++lines;
+        return lines;
+    };
+    const int top = thickness({right / 2, 0}, {0, 1});
+    const int below = thickness({right / 2, bottom}, {0, -1});
+    const int left = thickness({0, bottom / 2}, {1, 0});
+    const int after = thickness({right, bottom / 2}, {-1, 0});
+    for (const int lines : {top, below, left, after})
+        EXPECT_LE(lines, qCeil(scale)) << "an edge thicker than a pixel of the scale";
+    const QColor blue(Qt::blue);
+    const int across = right + 1 - left - after;
+    const int down = bottom + 1 - top - below;
+    expectLine("inside the top edge", {left, top}, {1, 0}, across, blue);
+    expectLine("inside the bottom edge", {left, bottom - below}, {1, 0}, across, blue);
+    expectLine("inside the left edge", {left, top}, {0, 1}, down, blue);
+    expectLine("inside the right edge", {right - after, top}, {0, 1}, down, blue);
+}
+
+INSTANTIATE_TEST_SUITE_P(, GaugeAtScale, testing::ValuesIn(Scales), test::TRowName{});
 
 // A screen reader gets the gauge's name and its value.
 TEST(Gauge, TellsAScreenReaderItsNameAndValue)

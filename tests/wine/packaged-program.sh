@@ -29,6 +29,31 @@ make_wine_prefix() {
     wineserver --wait
 }
 
+# The player's Documents folder as a Windows path and as a path here, made a folder of the prefix's
+# own, empty, as a Windows player's is (Wine links it to HOME). Sets documents_win and documents.
+give_the_player_documents() {
+    documents_win="$(wine cmd /c echo "%USERPROFILE%" 2>/dev/null | tr -d '\r')\\Documents"
+    documents=$(winepath -u "$documents_win" 2>/dev/null)
+    documents=${documents%/}
+    rm -f "$documents" 2>/dev/null || true
+    mkdir -p "$documents"
+}
+
+# Saves the game that shows window $1 with a bare name typed in its save dialog, which must land as
+# $2 (a path here) within 5 seconds.
+save_with_a_bare_name() {
+    local save
+    keys_to "$1" ctrl+s
+    save=$(wait_for_window "Save As" 30) || fail "no save dialog"
+    type_to "$save" "$(basename "$2")"
+    keys_to "$save" Return
+    for _ in $(seq 50); do
+        [ -f "$2" ] && return 0
+        sleep 0.1
+    done
+    fail "nothing saved at $2; saved instead: $(find "$work" -name "$(basename "$2")" 2>/dev/null | head -3)"
+}
+
 # The first half of a test of a packaged program: a work folder of its own, removed at the end with
 # every Wine process of its prefix, and that prefix a copy of a made one when one is given (which
 # spares the minute of a first start); then the script again as "SCRIPT --inside FILE WORK" on a

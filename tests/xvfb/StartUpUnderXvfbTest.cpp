@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -123,11 +124,28 @@ struct TRun {
         ASSERT_TRUE(QFile::copy(Environment.value("XAUTHORITY"), key));
         QFile::setPermissions(key, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         Environment.insert(QStringLiteral("XAUTHORITY"), key);
-        Program.setChildProcessModifier([uid, gid] {
+        AsUser = [uid, gid] {
             if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) {
                 _exit(125);
             }
-        });
+        };
+        Program.setChildProcessModifier(AsUser);
+    }
+
+    // What the system's font library says on the standard error where the program runs, on its
+    // own (fc-list, as the same user in the same environment): with a stale system font cache and
+    // no writable cache folder, fontconfig says so, whoever uses it.
+    QByteArray FontLibrarySays()
+    {
+        QProcess fonts;
+        fonts.setWorkingDirectory(Folder.path());
+        fonts.setProcessEnvironment(Environment);
+        if (AsUser) {
+            fonts.setChildProcessModifier(AsUser);
+        }
+        fonts.start(QStringLiteral("fc-list"), {QStringLiteral(":"), QStringLiteral("family")});
+        EXPECT_TRUE(fonts.waitForFinished(WaitMs)) << "fc-list did not run or end";
+        return fonts.readAllStandardError();
     }
 
     void Start()
@@ -155,8 +173,22 @@ struct TRun {
     QTemporaryDir Home, Temp, Folder, Keys;
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
     QProcess Program;
+    std::function<void()> AsUser;
     QByteArray Output, Errors;
 };
+
+// The lines of what the program said that the system's font library does not say by itself too.
+std::string BeyondTheFontLibrarys(const QByteArray& said, const QByteArray& fontLibrarySays)
+{
+    const QList<QByteArray> itsOwn = fontLibrarySays.split('\n');
+    QByteArray beyond;
+    for (const QByteArray& line : said.split('\n')) {
+        if (!line.isEmpty() && !itsOwn.contains(line)) {
+            beyond += line + '\n';
+        }
+    }
+    return beyond.toStdString();
+}
 
 // Waits, up to the windows' time, for something to come true.
 bool WaitUntil(const std::function<bool()>& done)
@@ -315,7 +347,8 @@ using NoBusOfItsOwnAtHome = testing::TestWithParam<HomeCase>;
 // A game played where the session has no bus and no runtime folder: a condition chosen, the open
 // dialog opened and cancelled, then the exit command. Nothing of it outlives it (no bus of its
 // own), and HOME, the temp folder and the working folder hold nothing new, nor does the root
-// folder where HOME is unset; nothing is said on the standard error. With a HOME, without one, and
+// folder where HOME is unset; nothing is said on the standard error but what the system's font
+// library says there of itself. With a HOME, without one, and
 // with a HOME that the player may not write in.
 TEST_P(NoBusOfItsOwnAtHome, NothingOutlivesTheGameAndNothingIsLeft)
 {
@@ -348,7 +381,7 @@ TEST_P(NoBusOfItsOwnAtHome, NothingOutlivesTheGameAndNothingIsLeft)
     run.ExpectEnded(0);
 
     EXPECT_EQ(ProcessesMarked(run.MarkerLine()), QList<pid_t>{});
-    EXPECT_EQ(run.Errors.toStdString(), "");
+    EXPECT_EQ(BeyondTheFontLibrarys(run.Errors, run.FontLibrarySays()), "");
     EXPECT_EQ(EntriesUnder(run.Home.path()), "");
     EXPECT_EQ(EntriesUnder(run.Temp.path()), "");
     EXPECT_EQ(EntriesUnder(run.Folder.path()), "");

@@ -131,7 +131,7 @@ class UnderWeston(unittest.TestCase):
         """The maximise key on an X window of one size: the game runs on and the size comes back."""
         size = x.geometry(window)[2:]
         self.wait(f"the {name} to have the keyboard",
-                  lambda: x.xdotool("getactivewindow") == str(window))
+                  lambda: x.has_keyboard(window))
         self.keys("super+shift+m")
         self.expect_running(f"the maximise key on the {name}")
         self.wait(f"the {name} to have its size back", lambda: x.geometry(window)[2:] == size)
@@ -165,7 +165,7 @@ class UnderWeston(unittest.TestCase):
         # Weston gives the keyboard to the window under a closed one about a second later (any X
         # program's: two xmessage windows show the same); the key goes at once after that.
         self.wait("the main window to have the keyboard again",
-                   lambda: x.xdotool("getactivewindow") == str(main))
+                   lambda: x.has_keyboard(main))
         self.keys("ctrl+c")
         self.assertEqual(self.game.wait_for_end(), 0, self.game.output())
 

@@ -118,8 +118,14 @@ struct TRun {
         for (const QTemporaryDir* own : {&Temp, &Folder}) {
             ASSERT_EQ(chown(own->path().toLocal8Bit().constData(), uid, gid), 0);
         }
-        // The X server's key, where nobody can read it.
+        // The X server's key, where nobody can read it; and the program, which nobody may not
+        // reach where root's own folders hold it (root's home is 0700).
         QFile::setPermissions(Keys.path(), open);
+        const QString program = Keys.filePath("brisvale");
+        ASSERT_TRUE(QFile::copy(ProgramPath, program));
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                           QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        ProgramPath = program;
         const QString key = Keys.filePath("Xauthority");
         ASSERT_TRUE(QFile::copy(Environment.value("XAUTHORITY"), key));
         QFile::setPermissions(key, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
@@ -152,7 +158,7 @@ struct TRun {
     {
         Program.setWorkingDirectory(Folder.path());
         Program.setProcessEnvironment(Environment);
-        Program.start(QStringLiteral(BRISVALE_PROGRAM), Arguments);
+        Program.start(ProgramPath, Arguments);
         ASSERT_TRUE(Program.waitForStarted(WaitMs));
     }
     // Runs the program to its end, which must come by itself within a few seconds.
@@ -169,6 +175,7 @@ struct TRun {
     }
 
     QStringList Arguments;
+    QString ProgramPath = QStringLiteral(BRISVALE_PROGRAM);
     QString Id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     QTemporaryDir Home, Temp, Folder, Keys;
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();

@@ -9,6 +9,9 @@ namespace brisvale {
 // description of the focused button as Qt 6.4 sends it; what it does speak at once, whichever
 // control has the focus, is an object of the notification role that becomes visible. This is such
 // an object: it takes no room and draws nothing, and each notice shows it again with the new text.
+// Orca 48 (Debian 13) speaks it too, as "notification" and the text in two utterances. It can go
+// when Debian 12 is no longer supported, if Orca then speaks those name changes (the Orca test
+// tells).
 class TSpokenNotice final : public QWidget {
     Q_OBJECT
 

@@ -38,7 +38,9 @@ namespace {
 // leave out the buttons that a window does not allow; Weston draws its own set). A platform that
 // the player names (QT_QPA_PLATFORM) is used as named, and where the X server cannot be
 // reached Qt goes on to its Wayland plugin, the next in the list; there TOneSizeWindows keeps a
-// maximise from ending the game.
+// maximise from ending the game. Debian 13's Qt 6.8 runs the same way (tests/desktop tries both);
+// the preference can go when the oldest Qt we build on frames its Wayland windows with only the
+// buttons that they allow.
 void PreferXWaylandUnderWayland()
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
@@ -283,7 +285,9 @@ int main(int argc, char* argv[])
     // Qt 6.4's Wayland plugin at times waits for ever in its display's destructor as the application
     // goes (its event thread stays in wl_display_read_events), and the game that the player closed
     // would go on running unseen. With the windows gone nothing is left to do (a game is saved only
-    // by the Save command), so there the program ends before the application is torn down.
+    // by the Save command), so there the program ends before the application is torn down. Under
+    // Qt 6.8 (Debian 13) ending so does no harm either; this can go when Qt 6.4 is no longer the
+    // oldest Qt we build on and the Wayland test passes without it.
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         std::fflush(nullptr);
         std::_Exit(status);

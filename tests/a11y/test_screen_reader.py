@@ -21,6 +21,8 @@ DAY_S = 15
 
 # The roles of what a player uses or reads: each must have a name.
 NAMED_ROLES = {"push button", "menu item", "check menu item", "label", "progress bar", "image"}
+# Every role the test names.
+ROLES = NAMED_ROLES | {"panel", "frame", "dialog", "alert"}
 
 
 class Accessibility:
@@ -31,6 +33,10 @@ class Accessibility:
         from gi.repository import GLib
 
         self.atspi = pyatspi
+        # The roles by AT-SPI's numbers, which stay, rather than by its names for them, which
+        # change between its versions ("push button" became "button").
+        self.roles = {getattr(pyatspi, "ROLE_" + name.upper().replace(" ", "_")): name
+                      for name in ROLES}
         self.context = GLib.MainContext.default()
         self.events = []
         for kind in ("object:property-change:accessible-name",
@@ -39,7 +45,7 @@ class Accessibility:
 
     def _record(self, event):
         try:
-            self.events.append((event.type, event.source.getRoleName(), event.source.name or ""))
+            self.events.append((event.type, self.role(event.source), event.source.name or ""))
         except Exception:  # the source may be gone by the time its event arrives
             pass
 
@@ -68,6 +74,10 @@ class Accessibility:
                 return app
         return None
 
+    def role(self, accessible):
+        """The accessible's role, by the test's name for it, or AT-SPI's name if the test has none."""
+        return self.roles.get(accessible.getRole()) or accessible.getRoleName()
+
     def showing(self, accessible):
         return accessible.getState().contains(self.atspi.STATE_SHOWING)
 
@@ -91,12 +101,12 @@ class Accessibility:
 
     def heard(self, window):
         """What a screen reader says for each thing shown in the window: role, name and value."""
-        lines = [(window.getRoleName(), window.name, None)]
+        lines = [(self.role(window), window.name, None)]
         for item in self.descendants(window):
-            if self.showing(item) and (item.getRoleName() in NAMED_ROLES
-                                       or item.getRoleName() == "panel" and item.name):
+            if self.showing(item) and (self.role(item) in NAMED_ROLES
+                                       or self.role(item) == "panel" and item.name):
                 value = self.value(item)
-                lines.append((item.getRoleName(), item.name,
+                lines.append((self.role(item), item.name,
                               None if value is None else int(value)))
         return lines
 
@@ -128,7 +138,7 @@ class ScreenReaderTest(unittest.TestCase):
         """The shown and active top-level window of that role and name."""
         def find():
             for window in self.app:
-                if (window is not None and window.getRoleName() == role and window.name == name
+                if (window is not None and self.a11y.role(window) == role and window.name == name
                         and self.a11y.showing(window) and self.a11y.active(window)):
                     return window
             return None
@@ -137,7 +147,7 @@ class ScreenReaderTest(unittest.TestCase):
     def child(self, window, role, name=None, starting=None):
         """The item of that role and name, or whose name goes on after that start."""
         for item in self.a11y.descendants(window):
-            if item.getRoleName() == role and (name is None or item.name == name) and (
+            if self.a11y.role(item) == role and (name is None or item.name == name) and (
                     starting is None or (item.name.startswith(starting)
                                          and item.name.strip() != starting.strip())):
                 return item
@@ -149,7 +159,7 @@ class ScreenReaderTest(unittest.TestCase):
     def expect_named(self, window):
         """Every control and display shown in the window, and every menu item, has a name."""
         for item in self.a11y.descendants(window):
-            role = item.getRoleName()
+            role = self.a11y.role(item)
             if role in NAMED_ROLES and (self.a11y.showing(item) or role.endswith("menu item")):
                 self.assertTrue(item.name.strip(), f"a {role} without a name in {window.name!r}")
 
@@ -176,7 +186,7 @@ class ScreenReaderTest(unittest.TestCase):
     def test_a_screen_reader_hears_every_window_and_each_value_as_it_changes(self):
         report = {}
         dialog = self.window("dialog", "Условия победы :")
-        self.assertEqual([b.name for b in dialog if b.getRoleName() == "push button"],
+        self.assertEqual([b.name for b in dialog if self.a11y.role(b) == "push button"],
                          ["Деньги = 10 000", "Знания = 100", "Работа = Директор",
                           "Загрузить игру...", "Выход"])
         self.expect_focused(self.child(dialog, "push button", "Деньги = 10 000"))
@@ -241,7 +251,7 @@ class ScreenReaderTest(unittest.TestCase):
             key("Return")
             try:
                 self.a11y.wait_for("the error box", lambda: any(
-                    w is not None and w.getRoleName() == "alert" for w in self.app), timeout=2)
+                    w is not None and self.a11y.role(w) == "alert" for w in self.app), timeout=2)
                 break
             except AssertionError:
                 continue

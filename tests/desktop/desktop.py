@@ -83,6 +83,12 @@ class Display:
     def xdotool(self, *arguments):
         return self.run("xdotool", *arguments)
 
+    def has_keyboard(self, window):
+        """Whether the X server's input focus, where the keys go, is on the window: what the keys
+        need, whether or not the window manager names an active window (Weston 14's XWayland
+        window manager does not keep _NET_ACTIVE_WINDOW as Weston 10's did)."""
+        return self.xdotool("getwindowfocus") == str(window)
+
     def windows_titled(self, title):
         pattern = "^" + re.escape(title) + "$"
         output = self.xdotool("search", "--onlyvisible", "--name", pattern)

@@ -23,6 +23,13 @@ OUTPUT = (800, 600)  # Weston's output, the window it opens on the X server
 WINDOW_GREY = "#EFEFEF"  # the colour of the game's windows' client areas
 
 
+def wayland_message(interface, message):
+    """A message of an object of that interface in a WAYLAND_DEBUG record, up to its arguments'
+    opening bracket. libwayland names an object "wl_keyboard@14" up to 1.22, "wl_keyboard#14" from
+    1.23 on."""
+    return re.escape(interface) + r"[@#]\d+\." + re.escape(message) + r"\("
+
+
 class Weston:
     """A Weston of the test's own, with its socket in a runtime folder of its own, without its panel
     (nothing on the screen to click by mistake), with or without XWayland."""
@@ -100,7 +107,7 @@ class UnderWeston(unittest.TestCase):
     def keyboard_entries(self):
         """How often the compositor has given a window of the game its keyboard, as the game's own
         record of its Wayland connection (WAYLAND_DEBUG) shows."""
-        return len(re.findall(r"wl_keyboard@\d+\.enter\(", self.game.output()))
+        return len(re.findall(wayland_message("wl_keyboard", "enter"), self.game.output()))
 
     def wait_for_the_keyboard_on_wayland(self, entries_before=0):
         self.wait("the keyboard", lambda: self.keyboard_entries() > entries_before)
@@ -124,7 +131,7 @@ class UnderWeston(unittest.TestCase):
         """The maximise key on an X window of one size: the game runs on and the size comes back."""
         size = x.geometry(window)[2:]
         self.wait(f"the {name} to have the keyboard",
-                  lambda: x.xdotool("getactivewindow") == str(window))
+                  lambda: x.has_keyboard(window))
         self.keys("super+shift+m")
         self.expect_running(f"the maximise key on the {name}")
         self.wait(f"the {name} to have its size back", lambda: x.geometry(window)[2:] == size)
@@ -160,7 +167,7 @@ class UnderWeston(unittest.TestCase):
         # Weston gives the keyboard to the window under a closed one about a second later (any X
         # program's: two xmessage windows show the same); the key goes at once after that.
         self.wait("the main window to have the keyboard again",
-                   lambda: x.xdotool("getactivewindow") == str(main))
+                   lambda: x.has_keyboard(main))
         self.keys("ctrl+c")
         self.assertEqual(self.game.wait_for_end(), 0, self.game.output())
 
@@ -187,7 +194,8 @@ class UnderWeston(unittest.TestCase):
 
     def frame_sizes(self):
         """The sizes of the window frames that the game has given Weston, one for each frame."""
-        return re.findall(r"xdg_surface@\d+\.set_window_geometry\(0, 0, (\d+, \d+)\)",
+        return re.findall(wayland_message("xdg_surface", "set_window_geometry")
+                          + r"0, 0, (\d+, \d+)\)",
                           self.game.output())
 
     # Without XWayland the game runs on Qt's Wayland plugin, also when the session names an X
@@ -203,7 +211,7 @@ class UnderWeston(unittest.TestCase):
         # the button, and the click once the game has the pointer.
         self.host.xdotool("mousemove", str(OUTPUT[0] + 50), str(OUTPUT[1] + 50))
         self.host.xdotool("mousemove", str(left + width - 40), str(top + 15))
-        self.wait("the pointer", lambda: re.search(r"wl_pointer@\d+\.enter\(",
+        self.wait("the pointer", lambda: re.search(wayland_message("wl_pointer", "enter"),
                                                    self.game.output()))
         self.host.xdotool("click", "1")
         self.wait("the dialog to be maximised", lambda: "%d, %d" % OUTPUT in self.frame_sizes())

@@ -469,19 +469,23 @@ TEST_F(LoadGameTest, ALineTooLongIsSaidInTheLanguageOfTheSystemsReasons)
     if (!std::filesystem::exists("/usr/share/locale/ru/LC_MESSAGES/libc.mo")) {
         GTEST_SKIP() << "the C library's Russian messages (libc-l10n) are not installed";
     }
-    // Russian as a Russian desktop asks for it, put back afterwards.
+    // Russian as a Russian desktop asks for it, through its locale (the C library takes no
+    // LANGUAGE under the C locale), with no LANGUAGE of the tester's before it; put back afterwards.
     struct TRussian {
-        TRussian()
-        {
-            setenv("LANGUAGE", "ru", 1);
-            std::setlocale(LC_ALL, "C.UTF-8");
-        }
+        const char* Language = std::getenv("LANGUAGE");
+        std::string Saved = Language != nullptr ? Language : "";
+        bool Available = (unsetenv("LANGUAGE"), std::setlocale(LC_ALL, "ru_RU.UTF-8") != nullptr);
         ~TRussian()
         {
-            unsetenv("LANGUAGE");
             std::setlocale(LC_ALL, "C");
+            if (Language != nullptr) {
+                setenv("LANGUAGE", Saved.c_str(), 1);
+            }
         }
     } russian;
+    if (!russian.Available) {
+        GTEST_SKIP() << "the system has no Russian locale ru_RU.UTF-8 (locales-all)";
+    }
     test::WriteBytes(Folder / "game.gaz", test::ReadBytes(DataFile("title-too-long.gaz")));
     const std::string shown = ShownPath(Folder / "game.gaz");
     EXPECT_EQ(ErrorOf([&] { LoadFrom(Folder / "game.gaz"); }),

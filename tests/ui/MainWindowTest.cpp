@@ -236,7 +236,7 @@ TEST(MainWindow, EveryControlIsReachableByTheKeyboard)
     ASSERT_TRUE(p.StartFromDialog("Button1"));
     const QStringList expected{"Button1", "Button2",  "Button10", "Button3", "Button4",
                                "Button5", "Button12", "Button6",  "Button7", "Button11"};
-    QApplication::setActiveWindow(&p.Form1());
+    Activate(&p.Form1());
     p.Control("Button1")->setFocus();
     QStringList reached;
     for (int i = 0; i < expected.size(); ++i) {
@@ -272,7 +272,7 @@ TEST_P(MainWindowPress, EnterAndKeypadEnterPressTheFocusedButtonOnceAsSpaceDoes)
     TTestProgram p;
     ASSERT_TRUE(p.StartFromDialog("Button1"));
     auto* food = p.Control<QPushButton>("Button1");
-    QApplication::setActiveWindow(&p.Form1());
+    Activate(&p.Form1());
     food->setFocus();
     const auto send = [&](QEvent::Type type, bool repeat) {
         QKeyEvent event(type, c.key, c.modifiers, QString(), repeat);
@@ -312,7 +312,7 @@ TEST(MainWindow, EnterDoesNothingOnADisabledButtonOrWithoutAFocusedOne)
     ASSERT_FALSE(pc->isEnabled());
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         QTest::keyClick(pc, key);
-        QApplication::setActiveWindow(&p.Form1());
+        Activate(&p.Form1());
         p.Form1().setFocus();
         QTest::keyClick(&p.Form1(), key);
     }
@@ -352,7 +352,7 @@ TEST(MainWindow, TakesTheKeyboardAgainAfterEachModalWindowCloses)
          [&] {
              p.Script
                  .Then([&](QWidget* open) {
-                     QApplication::setActiveWindow(open);
+                     Activate(open);
                      QTest::keyClicks(
                          QApplication::focusWidget(),
                          QString::fromStdU16String((p.Folder / "missing.gaz").u16string()));

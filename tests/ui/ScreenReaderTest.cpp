@@ -309,7 +309,7 @@ TEST_P(MainWindowClosingOffer, AClosingOfferKeepsTheFocusInItsPlace)
         s.Money = 2000;
         s.Knowledge = 70;
     });
-    QApplication::setActiveWindow(&p.Form1());
+    Activate(&p.Form1());
     p.Control(c.offer)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     ASSERT_FALSE(p.Control(c.offer)->isEnabled());

@@ -232,7 +232,7 @@ TEST(StartUp, TheKeyboardGoesThroughTheDialogsButtonsInItsOrder)
     TTestProgram p;
     QStringList reached;
     p.Script.Then([&](QWidget* form2) {
-        QApplication::setActiveWindow(form2);
+        Activate(form2);
         for (int i = 0; i < 6; ++i) {
             reached << QApplication::focusWidget()->objectName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

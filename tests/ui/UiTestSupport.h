@@ -26,6 +26,17 @@
 
 namespace brisvale::test {
 
+// Makes the window the active one, as a player's click on it would, and waits until the
+// application has taken it as such (activation comes through the window system's events; a
+// closing dialog of the window's still counts as the window's own activity there, so it is the
+// application's active window that the shortcuts and keys go by).
+inline void Activate(QWidget* window)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }))
+        << window->objectName().toStdString() << " did not become the active window";
+}
+
 enum class EBoxes { Fake, Real };   // message and error boxes
 enum class EDialogs { Fake, Real }; // file dialogs
 
@@ -65,10 +76,13 @@ struct TTestProgram {
         QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton);
     }
     // A key pressed in the main window. It is made the active window first, as a player's click
-    // on it would (offscreen, no window manager gives it back when a dialog closes).
+    // on it would (offscreen, no window manager gives it back when a dialog closes); once the end
+    // has closed it, it can be active no more, and the key goes to it all the same.
     void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QApplication::setActiveWindow(&Form1());
+        if (Form1().isVisible()) {
+            Activate(&Form1());
+        }
         QTest::keyClick(&Form1(), static_cast<Qt::Key>(key), modifiers);
     }
     bool ClocksRunning() const

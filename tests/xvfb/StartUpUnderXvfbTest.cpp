@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -117,24 +118,47 @@ struct TRun {
         for (const QTemporaryDir* own : {&Temp, &Folder}) {
             ASSERT_EQ(chown(own->path().toLocal8Bit().constData(), uid, gid), 0);
         }
-        // The X server's key, where nobody can read it.
+        // The X server's key, where nobody can read it; and the program, which nobody may not
+        // reach where root's own folders hold it (root's home is 0700).
         QFile::setPermissions(Keys.path(), open);
+        const QString program = Keys.filePath("brisvale");
+        ASSERT_TRUE(QFile::copy(ProgramPath, program));
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                           QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        ProgramPath = program;
         const QString key = Keys.filePath("Xauthority");
         ASSERT_TRUE(QFile::copy(Environment.value("XAUTHORITY"), key));
         QFile::setPermissions(key, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         Environment.insert(QStringLiteral("XAUTHORITY"), key);
-        Program.setChildProcessModifier([uid, gid] {
+        AsUser = [uid, gid] {
             if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) {
                 _exit(125);
             }
-        });
+        };
+        Program.setChildProcessModifier(AsUser);
+    }
+
+    // What the system's font library says on the standard error where the program runs, on its
+    // own (fc-list, as the same user in the same environment): with a stale system font cache and
+    // no writable cache folder, fontconfig says so, whoever uses it.
+    QByteArray FontLibrarySays()
+    {
+        QProcess fonts;
+        fonts.setWorkingDirectory(Folder.path());
+        fonts.setProcessEnvironment(Environment);
+        if (AsUser) {
+            fonts.setChildProcessModifier(AsUser);
+        }
+        fonts.start(QStringLiteral("fc-list"), {QStringLiteral(":"), QStringLiteral("family")});
+        EXPECT_TRUE(fonts.waitForFinished(WaitMs)) << "fc-list did not run or end";
+        return fonts.readAllStandardError();
     }
 
     void Start()
     {
         Program.setWorkingDirectory(Folder.path());
         Program.setProcessEnvironment(Environment);
-        Program.start(QStringLiteral(BRISVALE_PROGRAM), Arguments);
+        Program.start(ProgramPath, Arguments);
         ASSERT_TRUE(Program.waitForStarted(WaitMs));
     }
     // Runs the program to its end, which must come by itself within a few seconds.
@@ -151,12 +175,27 @@ struct TRun {
     }
 
     QStringList Arguments;
+    QString ProgramPath = QStringLiteral(BRISVALE_PROGRAM);
     QString Id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     QTemporaryDir Home, Temp, Folder, Keys;
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
     QProcess Program;
+    std::function<void()> AsUser;
     QByteArray Output, Errors;
 };
+
+// The lines of what the program said that the system's font library does not say by itself too.
+std::string BeyondTheFontLibrarys(const QByteArray& said, const QByteArray& fontLibrarySays)
+{
+    const QList<QByteArray> itsOwn = fontLibrarySays.split('\n');
+    QByteArray beyond;
+    for (const QByteArray& line : said.split('\n')) {
+        if (!line.isEmpty() && !itsOwn.contains(line)) {
+            beyond += line + '\n';
+        }
+    }
+    return beyond.toStdString();
+}
 
 std::optional<QString> VictoryDialog()
 {
@@ -301,7 +340,8 @@ using NoBusOfItsOwnAtHome = testing::TestWithParam<HomeCase>;
 // A game played where the session has no bus and no runtime folder: a condition chosen, the open
 // dialog opened and cancelled, then the exit command. Nothing of it outlives it (no bus of its
 // own), and HOME, the temp folder and the working folder hold nothing new, nor does the root
-// folder where HOME is unset; nothing is said on the standard error. With a HOME, without one, and
+// folder where HOME is unset; nothing is said on the standard error but what the system's font
+// library says there of itself. With a HOME, without one, and
 // with a HOME that the player may not write in.
 TEST_P(NoBusOfItsOwnAtHome, NothingOutlivesTheGameAndNothingIsLeft)
 {
@@ -334,7 +374,7 @@ TEST_P(NoBusOfItsOwnAtHome, NothingOutlivesTheGameAndNothingIsLeft)
     run.ExpectEnded(0);
 
     EXPECT_EQ(ProcessesMarked(run.MarkerLine()), QList<pid_t>{});
-    EXPECT_EQ(run.Errors.toStdString(), "");
+    EXPECT_EQ(BeyondTheFontLibrarys(run.Errors, run.FontLibrarySays()), "");
     EXPECT_EQ(EntriesUnder(run.Home.path()), "");
     EXPECT_EQ(EntriesUnder(run.Temp.path()), "");
     EXPECT_EQ(EntriesUnder(run.Folder.path()), "");

@@ -105,8 +105,7 @@ class Display:
         mapped, and only then does the window manager (or the program, where none runs) give it the
         keyboard, or give it back to the window under a box that closed. Keys sent before then go to
         another window or nowhere."""
-        wait_until("the keyboard on window %d" % window,
-                   lambda: self.xdotool("getwindowfocus", "-f") == str(window))
+        wait_until("the keyboard on window %d" % window, lambda: self.has_keyboard(window))
 
     def keys_to(self, window, *keys):
         self.wait_for_keyboard(window)

@@ -161,7 +161,7 @@ class UnderWeston(unittest.TestCase):
         about = x.wait_for_window("Справка")
         self.screenshot("about box through XWayland")
         self.wait("the about box to have the keyboard",
-                  lambda: x.xdotool("getactivewindow") == str(about))
+                  lambda: x.has_keyboard(about))
         self.keys("Return")
         self.wait("the about box to close", lambda: not x.windows_titled("Справка"))
         # Weston gives the keyboard to the window under a closed one about a second later (any X

@@ -203,7 +203,8 @@ class ScreenReaderTest(unittest.TestCase):
         self.assertGreaterEqual(self.a11y.value(joy), 98)
         report["main window"] = self.a11y.heard(main)
 
-        # Enter on the focused food button buys food: the money and the gauge follow.
+        # Enter on the focused food button buys food: the money and the gauge follow, the gauge
+        # without telling of it (the game's notice says the new satiety).
         food = self.child(main, "push button", "Еда - 50$")
         self.expect_focused(food)
         before = self.a11y.value(satiety)
@@ -211,8 +212,8 @@ class ScreenReaderTest(unittest.TestCase):
         key("Return")
         self.wait_for_name(values["Деньги :"], "Деньги : 950", since)
         self.a11y.wait_for("satiety up by 10", lambda: self.a11y.value(satiety) >= before + 9)
-        self.assertIn(("object:property-change:accessible-value", "progress bar", "Сытость"),
-                      self.a11y.events[since:])
+        self.assertNotIn(("object:property-change:accessible-value", "progress bar", "Сытость"),
+                         self.a11y.events[since:])
 
         key("F1")
         about = self.window("dialog", "Справка")

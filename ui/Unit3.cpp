@@ -43,6 +43,10 @@ TAboutBox::TAboutBox(TDefaultHandler& guard, QWidget* parent) : QDialog(parent)
     // The makers' web address, the project's homepage as the packages give it.
     Copyright =
         AutoSizeLabel(Panel1, "Copyright", 8, 80, LabelHeight, QStringLiteral(BRISVALE_HOMEPAGE));
+    // A screen reader reads a dialog's texts of three words or more: these two are named so that
+    // the maker and the web address are read with the credits.
+    Version->setAccessibleName(ProductName->text() + QLatin1Char(' ') + Version->text());
+    Copyright->setAccessibleName(QStringLiteral("Адрес в сети: ") + Copyright->text());
 
     Comments = WrappedLabel(Panel1, "Comments", 8, 112, 248, 39);
     Comments->setText(QStringLiteral("Замысел и правила игры: Tarnwick. Программа и окна: "

@@ -27,7 +27,12 @@ DAY_S = 15
 
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{'established'")
 START_VALUES = ("День : 1, Сытость : {satiety}%, Радость : {joy}%, Деньги : {money}, Знания : 3, "
-                "Текущая работа : Дворник(50$ в день), Условие победы : Деньги = 10 000")
+                "PC : нет, Текущая работа : Дворник(50$ в день), Условие победы : Деньги = 10 000")
+# What Orca says of a progress bar whose value changes, unasked: a bare percentage.
+PERCENTAGE = re.compile(r"\d+ percent|progress bar", re.IGNORECASE)
+GAME = dict(day=5, satiety=21, money=5000, knowledge=75, joy=100, condition="Работа = Директор")
+LOADED = ("День : 5, Сытость : 21%, Радость : 100%, Деньги : 5000, Знания : 75, PC : нет, "
+          "Текущая работа : Дворник(50$ в день), Условие победы : Работа = Директор")
 
 
 class Orca:
@@ -132,6 +137,11 @@ def notification(text):
     return re.compile("notification " + re.escape(text) + r"\.?")
 
 
+def box(text):
+    """What Orca says as a box opens: its role, its title and its text, whole."""
+    return re.compile("alert Brisvale: " + re.escape(text) + r"\.?")
+
+
 def saved_game(path, **fields):
     """A .gaz file of nine lines in Windows-1251 with CR LF, as the game writes them."""
     lines = [fields["day"], fields["satiety"], fields["money"], fields["knowledge"], 1,
@@ -178,15 +188,23 @@ class OrcaTest(unittest.TestCase):
         key(name)
         return self.expect(then, since, timeout)
 
-    def start_game(self):
-        """Starts the game; Enter in the victory-condition dialog chooses money, and F2 pauses at
-        once, so that no clock tick comes in the middle of what a test hears."""
+    def start_game(self, pause=True):
+        """Starts the game; Enter in the victory-condition dialog chooses money, Orca says the
+        focused offer, and then the whole new game, in that order. F2 pauses at once, so that no
+        clock tick comes in the middle of what a test hears. Returns what the start said."""
         since = self.now()
         self.program = subprocess.Popen([PROGRAM], cwd=self.folder.name)
         self.expect("Условия победы : dialog.", since, timeout=2 * WAIT_S)
         self.expect("Деньги = 10 000 push button.", since)
-        self.press("Return", then="Еда - 50$ push button.")
-        self.press("F2", then=notification("Пауза"))
+        chosen = self.now()
+        focused, _ = self.press("Return", then="Еда - 50$ push button.")
+        _, start = self.expect(re.compile(r"notification (День : 1, .*)\."), focused)
+        satiety, joy = (re.search(caption + r" : (\d+)%", start.group(1)).group(1)
+                        for caption in ("Сытость", "Радость"))
+        self.assertEqual(start.group(1), START_VALUES.format(satiety=satiety, joy=joy, money=1000))
+        self.assertEqual(self.notices(chosen, focused), [])  # none to be cut off by the focus
+        if pause:
+            self.press("F2", then=notification("Пауза"))
 
     def values(self):
         """What F3 speaks: every value with its caption."""
@@ -204,49 +222,96 @@ class OrcaTest(unittest.TestCase):
     def end_game(self):
         key("ctrl+c")
         self.assertEqual(self.program.wait(WAIT_S), 0)
+        # No gauge spoke for itself, unasked.
+        self.assertEqual([line for line in self.orca.said() if PERCENTAGE.search(line)], [])
 
-    def test_the_player_hears_a_purchase_a_refusal_every_value_and_the_pause(self):
-        self.start_game()
+    def type_file_name(self, name, button):
+        """Types the name into the open file dialog and presses its button (Alt and the button's
+        letter: also while the name completer's list is open, where Enter would only close it)."""
+        since = self.now()
+        subprocess.run(["xdotool", "type", "--delay", "10", name], check=True, timeout=WAIT_S)
+        self.orca.wait_for(name[-1] + " ", since)  # Orca has echoed the last letter typed
+        key(button)
+
+    def test_the_player_hears_a_purchase_a_refusal_every_value_the_pause_and_a_save(self):
+        self.start_game(pause=False)
+        # The clocks run: two ticks of the hunger clock and more of the boredom clock are silent.
+        since = self.now()
+        time.sleep(2 * HUNGER_S + 1)
+        self.assertEqual(self.orca.said()[since:], [])
+        self.press("F2", then=notification("Пауза"))
+
         _, bought = self.press("Return", then=re.compile(
             r"notification Сытость : (\d+)%, Деньги : 950\."))
         satiety = int(bought.group(1))
-        self.assertIn(satiety, (19, 20))  # 10 at the start, and a hunger tick may have come
+        self.assertIn(satiety, (17, 18))  # 10 at the start, two or three hunger ticks before F2
 
         heard = self.values()
         joy = re.search(r"Радость : (\d+)%", heard)
         self.assertEqual(heard, START_VALUES.format(satiety=satiety, joy=joy.group(1), money=950))
-        for caption in ("День", "Сытость", "Радость", "Деньги", "Знания", "Текущая работа",
+        for caption in ("День", "Сытость", "Радость", "Деньги", "Знания", "PC", "Текущая работа",
                         "Условие победы"):
             self.assertEqual(heard.count(caption + " :"), 1, heard)
 
         key("Tab")
         self.press("Tab", then="PC (радость +10 в день) - 1500$ push button.")
-        refused, _ = self.press("Return", then="alert Brisvale.")
-        self.expect("Мало денег!", since=refused)
+        refused, _ = self.press("Return", then=box("Мало денег!"))
+        # A player who asks while the box is open hears where they are (Where Am I).
+        self.press("KP_Enter", then=re.compile(r".*OK push button.*"))
         closed, _ = self.press("Return", then="PC (радость +10 в день) - 1500$ push button.")
         self.assertEqual(self.notices(refused - 1, closed), [])  # a refusal changes nothing
+
+        # F10 opens the menu, and Escape closes it again.
+        self.press("F10", then=re.compile(r"Игра\.?( menu\.?)?"))
+        key("Escape", "Escape")
+
+        since = self.now()
+        key("ctrl+s")
+        self.expect("File name: text.", since)
+        saved = self.now()
+        self.type_file_name("saved.gaz", "alt+s")
+        self.expect(notification("Игра сохранена : saved.gaz"), saved)
+        self.assertTrue(os.path.exists(os.path.join(self.folder.name, "saved.gaz")))
+
+        # The about box is read whole: the program, its maker, its web address and the credits.
+        opened, _ = self.press("F1", then=re.compile(r"Справка dialog\.?.*"))
+        about = " ".join(self.orca.said()[opened - 1:opened + 8])
+        for text in ("Brisvale by Tarnwick", "Адрес в сети: https://", "Замысел и правила игры"):
+            self.assertIn(text, about)
+        self.press("Return", then="PC (радость +10 в день) - 1500$ push button.")
 
         self.press("F2", then=notification("Пауза снята"))
         self.end_game()
 
+    def test_a_notice_waits_for_the_box_open_and_a_game_loaded_at_the_start_is_spoken(self):
+        saved_game(os.path.join(self.folder.name, "game.gaz"), **dict(GAME, money=0))
+        since = self.now()
+        self.program = subprocess.Popen([PROGRAM, "game.gaz"], cwd=self.folder.name)
+        focused, _ = self.expect("Еда - 50$ push button.", since, timeout=2 * WAIT_S)
+        self.expect(notification(LOADED.replace("Деньги : 5000", "Деньги : 0")), focused)
+        self.assertEqual(self.notices(since, focused), [])
+
+        # Satiety falls to the warning level of 20 while the refusal's box is open: the box is
+        # read whole, and the warning is said once the box has closed and the focus is back.
+        refused, _ = self.press("Return", then=box("Мало денег!"))
+        time.sleep(HUNGER_S + 1)  # the first hunger tick falls while the box is open
+        self.assertEqual(self.notices(refused, self.now()), [])
+        self.press("KP_Enter", then=re.compile(r".*OK push button.*"))
+        closed, _ = self.press("Return", then="Еда - 50$ push button.")
+        self.assertEqual(self.notices(refused, closed), [])
+        self.expect(notification("Сытость : 20%"), closed)
+        self.end_game()
+
     def test_a_closing_offer_takes_no_other_and_the_game_is_won_with_a_warning_on_the_way(self):
-        saved_game(os.path.join(self.folder.name, "game.gaz"), day=5, satiety=21, money=5000,
-                   knowledge=75, joy=100, condition="Работа = Директор")
+        saved_game(os.path.join(self.folder.name, "game.gaz"), **GAME)
         self.start_game()
 
         since = self.now()
         key("ctrl+l")
         self.expect("File name: text.", since)
-        subprocess.run(["xdotool", "type", "--delay", "10", "game.gaz"], check=True,
-                       timeout=WAIT_S)
-        loaded = notification("День : 5, Сытость : 21%, Радость : 100%, Деньги : 5000, "
-                              "Знания : 75, Текущая работа : Дворник(50$ в день), "
-                              "Условие победы : Работа = Директор")
-        # Alt+O is the dialog's Open button, also while the name completer's list is open, where
-        # Enter would only close the list.
         since, since_byte = self.now(), self.orca.log_size()
-        key("alt+o")
-        self.expect(loaded, since)
+        self.type_file_name("game.gaz", "alt+o")
+        self.expect(notification(LOADED), since)
         # The focus is back on "Еда - 50$", as before the Load command: the Tab below names the
         # next offer. Orca does not always name the button itself here: when the release of Alt
         # reaches it after the main window is active again, it takes the focused button as its
@@ -258,35 +323,35 @@ class OrcaTest(unittest.TestCase):
         # to the next offer, takes nothing. Tab goes on from the closed offer's place.
         self.tab_to("Книги(знания +1) - 100$")
         self.tab_to("PC (радость +10 в день) - 1500$")
-        self.press("Return", then=notification("Деньги : 3500"))
+        self.press("Return", then=notification("Деньги : 3500, PC : есть"))
         key("Return")
-        self.assertIn("Деньги : 3500, Знания : 75, Текущая работа : Дворник(50$ в день),",
+        self.assertIn("Деньги : 3500, Знания : 75, PC : есть, Текущая работа : Дворник(50$ в день),",
                       self.values())
         self.tab_to("Продавец(100$ в день)")
 
         self.press("Return", then=notification("Текущая работа : Продавец(100$ в день)"))
         key("Return")
-        self.assertIn("Деньги : 3500, Знания : 75, Текущая работа : Продавец(100$ в день),",
+        self.assertIn("Деньги : 3500, Знания : 75, PC : есть, Текущая работа : Продавец(100$ в день),",
                       self.values())
         self.tab_to("Менеджер(180$ в день)")
         self.tab_to("Бухгалтер(300$ в день)")
         self.tab_to("Директор(500$ в день)")
         self.press("Return", then=notification("Текущая работа : Директор(500$ в день)"))
         key("Return")
-        self.assertIn("Деньги : 3500, Знания : 75, Текущая работа : Директор(500$ в день),",
+        self.assertIn("Деньги : 3500, Знания : 75, PC : есть, Текущая работа : Директор(500$ в день),",
                       self.values())
 
         # Going on: the first hunger tick brings satiety to the warning level, the other ticks
         # are not spoken, and the first day tick (which never draws an event) wins the game.
         resumed, _ = self.press("F2", then=notification("Пауза снята"))
         warned, _ = self.expect(notification("Сытость : 20%"), resumed, timeout=HUNGER_S + WAIT_S)
-        won, _ = self.expect("alert Brisvale.", warned, timeout=DAY_S + WAIT_S)
-        self.expect("Победа!", won)
+        won, _ = self.expect(box("Победа!"), warned, timeout=DAY_S + WAIT_S)
         heard = self.notices(resumed, won)
         self.assertEqual(len(heard), 1, heard)
         self.assertRegex(heard[0], notification("Сытость : 20%"))
         key("Return")
         self.assertEqual(self.program.wait(WAIT_S), 0)
+        self.assertEqual([line for line in self.orca.said() if PERCENTAGE.search(line)], [])
 
         # Nothing that was spoken went into a file: the game's folder holds the saved game only,
         # and no file in the home folder holds a caption the game spoke.

@@ -124,11 +124,12 @@ class ScreenReaderTest(unittest.TestCase):
             self.program.wait(WAIT_S)
         self.folder.cleanup()
 
-    def window(self, role, name):
-        """The shown and active top-level window of that role and name."""
+    def window(self, role, name, starting=False):
+        """The shown and active top-level window of that role and name (or whose name starts so)."""
         def find():
             for window in self.app:
-                if (window is not None and window.getRoleName() == role and window.name == name
+                if (window is not None and window.getRoleName() == role
+                        and (window.name.startswith(name) if starting else window.name == name)
                         and self.a11y.showing(window) and self.a11y.active(window)):
                     return window
             return None
@@ -163,9 +164,10 @@ class ScreenReaderTest(unittest.TestCase):
     def expect_box(self, since, text=None, starting=None):
         """A box opens over the main window, is read with its text, closes with Enter, and the
         main window has the keyboard again."""
-        box = self.window("alert", "Brisvale")
+        # Named with its title and its text, which a screen reader then reads however short it is.
+        box = self.window("alert", "Brisvale: " + (text or starting), starting=text is None)
         self.a11y.wait_for("the box's activation", lambda: (
-            "window:activate", "alert", "Brisvale") in self.a11y.events[since:])
+            "window:activate", "alert", box.name) in self.a11y.events[since:])
         self.assertTrue(self.a11y.showing(self.child(box, "label", text, starting)))
         self.expect_focused(self.child(box, "push button", "OK"))
         heard = self.a11y.heard(box)
@@ -220,7 +222,10 @@ class ScreenReaderTest(unittest.TestCase):
         self.expect_named(about)
         self.expect_focused(self.child(about, "push button", "OK"))
         self.child(about, "label", "Brisvale")
-        self.child(about, "label", "by Tarnwick")
+        # Named so that a screen reader, which reads a dialog's texts of three words or more, reads
+        # the maker and the web address too.
+        self.child(about, "label", "Brisvale by Tarnwick")
+        self.child(about, "label", starting="Адрес в сети: https://")
         report["about box"] = self.a11y.heard(about)
         key("Return")
         self.window("frame", "Brisvale")

@@ -179,7 +179,7 @@ TEST_F(ScreenReader, EachChangeOfAValueIsAnnounced)
 }
 
 // A message or an error box is announced as an alert when it opens, and read with its text: its
-// name is the title, and the text is a label in it.
+// name is the title and the text, and the text is a label in it.
 TEST_F(ScreenReader, ABoxIsAnnouncedAndReadWithItsText)
 {
     TTestProgram p(EBoxes::Real);
@@ -190,12 +190,14 @@ TEST_F(ScreenReader, ABoxIsAnnouncedAndReadWithItsText)
     const auto read = [&](QWidget* box) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
         EXPECT_EQ(accessible->role(), QAccessible::AlertMessage);
-        EXPECT_EQ(accessible->text(QAccessible::Name), "Brisvale");
+        // Named with its text as well as its title: a screen reader reads short texts by the name.
+        EXPECT_EQ(accessible->text(QAccessible::Name), "Brisvale: " + BoxText(box));
         const bool alerted =
             std::any_of(Announced.begin(), Announced.end(), [&](const TAnnouncement& a) {
                 return a.Type == QAccessible::Alert && a.Object == box->objectName();
             });
         EXPECT_TRUE(alerted) << box->objectName().toStdString();
+
         for (int i = 0; i < accessible->childCount(); ++i) {
             QAccessibleInterface* child = accessible->child(i);
             if (child->role() == QAccessible::StaticText && !child->state().invisible) {

@@ -63,7 +63,7 @@ class Orca:
         self.process = subprocess.Popen(
             ["orca", "--debug", "--debug-file", self.log, "--user-prefs", prefs],
             cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.wait_for("Screen reader on.", since=0)
+        self.wait_for("Screen reader on", since=0)
 
     def stop(self):
         # What Orca says has been judged by now; its own shutdown is not. Orca gives itself 10 s to
@@ -81,12 +81,23 @@ class Orca:
             self.process.wait()
 
     def said(self):
-        """Everything Orca has said so far, in order."""
+        """Everything Orca has said so far, in order, one line for each thing said. Orca 48 says a
+        notice's role and its text apart, and ends fewer lines with a full stop; the lines are
+        written as the same words on both Orcas: a notice's role and text on one line, without
+        the full stop Orca adds, a button's role "button" (Orca 43's "push button")."""
         try:
             with open(self.log, encoding="utf-8", errors="replace") as file:
-                return [m.group(1) for m in map(SPEECH.search, file) if m]
+                lines = [m.group(1).strip() for m in map(SPEECH.search, file) if m]
         except FileNotFoundError:
             return []
+        said = []
+        for line in lines:
+            line = line.removesuffix(".").replace(" push button", " button")
+            if said and said[-1] == "notification":
+                said[-1] += " " + line
+            else:
+                said.append(line)
+        return said
 
     def log_size(self):
         try:
@@ -97,12 +108,15 @@ class Orca:
     def wait_for_focus_on(self, name, since_byte, timeout=WAIT_S):
         """Waits until Orca has taken the named button as its focus, in what it logged after
         `since_byte`: by then it has said what it had to say of the focus."""
-        line = f"locusOfFocus: [push button | {name}]"
+        # Orca 43's line, and Orca 48's
+        lines = (f"locusOfFocus: [push button | {name}]",
+                 f"Request to set locus of focus to [button: '{name}']")
         end = time.monotonic() + timeout
         while True:
             with open(self.log, "rb") as file:
                 file.seek(since_byte)
-                if line in file.read().decode("utf-8", errors="replace"):
+                logged = file.read().decode("utf-8", errors="replace")
+                if any(line in logged for line in lines):
                     return
             if time.monotonic() >= end:
                 raise AssertionError(f"Orca's focus did not come to {name!r}")
@@ -134,12 +148,12 @@ def key(*keys):
 def notification(text):
     """What Orca says for a notice of the game: its role, the text and a full stop unless the text
     ends with one of its own, as after a closing bracket."""
-    return re.compile("notification " + re.escape(text) + r"\.?")
+    return re.compile("notification " + re.escape(text))
 
 
 def box(text):
     """What Orca says as a box opens: its role, its title and its text, whole."""
-    return re.compile("alert Brisvale: " + re.escape(text) + r"\.?")
+    return re.compile("alert Brisvale: " + re.escape(text))
 
 
 def saved_game(path, **fields):
@@ -194,11 +208,11 @@ class OrcaTest(unittest.TestCase):
         clock tick comes in the middle of what a test hears. Returns what the start said."""
         since = self.now()
         self.program = subprocess.Popen([PROGRAM], cwd=self.folder.name)
-        self.expect("Условия победы : dialog.", since, timeout=2 * WAIT_S)
-        self.expect("Деньги = 10 000 push button.", since)
+        self.expect("Условия победы : dialog", since, timeout=2 * WAIT_S)
+        self.expect("Деньги = 10 000 button", since)
         chosen = self.now()
-        focused, _ = self.press("Return", then="Еда - 50$ push button.")
-        _, start = self.expect(re.compile(r"notification (День : 1, .*)\."), focused)
+        focused, _ = self.press("Return", then="Еда - 50$ button")
+        _, start = self.expect(re.compile(r"notification (День : 1, .*)"), focused)
         satiety, joy = (re.search(caption + r" : (\d+)%", start.group(1)).group(1)
                         for caption in ("Сытость", "Радость"))
         self.assertEqual(start.group(1), START_VALUES.format(satiety=satiety, joy=joy, money=1000))
@@ -208,12 +222,12 @@ class OrcaTest(unittest.TestCase):
 
     def values(self):
         """What F3 speaks: every value with its caption."""
-        _, match = self.press("F3", then=re.compile(r"notification (День : .*)\."))
+        _, match = self.press("F3", then=re.compile(r"notification (День : .*)"))
         return match.group(1)
 
     def tab_to(self, button):
         """Tab moves the focus to that button: the first button Orca names after it."""
-        _, focused = self.press("Tab", then=re.compile(r"(.*) push button\."))
+        _, focused = self.press("Tab", then=re.compile(r"(.*) button"))
         self.assertEqual(focused.group(1), button)
 
     def notices(self, since, until):
@@ -230,7 +244,7 @@ class OrcaTest(unittest.TestCase):
         letter: also while the name completer's list is open, where Enter would only close it)."""
         since = self.now()
         subprocess.run(["xdotool", "type", "--delay", "10", name], check=True, timeout=WAIT_S)
-        self.orca.wait_for(name[-1] + " ", since)  # Orca has echoed the last letter typed
+        self.orca.wait_for(name[-1], since)  # Orca has echoed the last letter typed
         key(button)
 
     def test_the_player_hears_a_purchase_a_refusal_every_value_the_pause_and_a_save(self):
@@ -242,7 +256,7 @@ class OrcaTest(unittest.TestCase):
         self.press("F2", then=notification("Пауза"))
 
         _, bought = self.press("Return", then=re.compile(
-            r"notification Сытость : (\d+)%, Деньги : 950\."))
+            r"notification Сытость : (\d+)%, Деньги : 950"))
         satiety = int(bought.group(1))
         self.assertIn(satiety, (17, 18))  # 10 at the start, two or three hunger ticks before F2
 
@@ -254,31 +268,30 @@ class OrcaTest(unittest.TestCase):
             self.assertEqual(heard.count(caption + " :"), 1, heard)
 
         key("Tab")
-        self.press("Tab", then="PC (радость +10 в день) - 1500$ push button.")
+        self.press("Tab", then="PC (радость +10 в день) - 1500$ button")
         refused, _ = self.press("Return", then=box("Мало денег!"))
         # A player who asks while the box is open hears where they are (Where Am I).
-        self.press("KP_Enter", then=re.compile(r".*OK push button.*"))
-        closed, _ = self.press("Return", then="PC (радость +10 в день) - 1500$ push button.")
+        self.press("KP_Enter", then=re.compile(r".*OK button.*"))
+        closed, _ = self.press("Return", then="PC (радость +10 в день) - 1500$ button")
         self.assertEqual(self.notices(refused - 1, closed), [])  # a refusal changes nothing
 
         # F10 opens the menu, and Escape closes it again.
-        self.press("F10", then=re.compile(r"Игра\.?( menu\.?)?"))
+        self.press("F10", then=re.compile(r"Игра( menu)?"))
         key("Escape", "Escape")
 
         since = self.now()
         key("ctrl+s")
-        self.expect("File name: text.", since)
+        self.expect("File name: text", since)
         saved = self.now()
         self.type_file_name("saved.gaz", "alt+s")
         self.expect(notification("Игра сохранена : saved.gaz"), saved)
         self.assertTrue(os.path.exists(os.path.join(self.folder.name, "saved.gaz")))
 
         # The about box is read whole: the program, its maker, its web address and the credits.
-        opened, _ = self.press("F1", then=re.compile(r"Справка dialog\.?.*"))
-        about = " ".join(self.orca.said()[opened - 1:opened + 8])
-        for text in ("Brisvale by Tarnwick", "Адрес в сети: https://", "Замысел и правила игры"):
-            self.assertIn(text, about)
-        self.press("Return", then="PC (радость +10 в день) - 1500$ push button.")
+        _, about = self.press("F1", then=re.compile(r"Справка: (.*) dialog"))
+        self.assertRegex(about.group(1), r"^Brisvale, by Tarnwick, https://\S+\. Замысел и правила "
+                         r"игры: Tarnwick\. .* Tarnwick\.?$")
+        self.press("Return", then="PC (радость +10 в день) - 1500$ button")
 
         self.press("F2", then=notification("Пауза снята"))
         self.end_game()
@@ -287,7 +300,7 @@ class OrcaTest(unittest.TestCase):
         saved_game(os.path.join(self.folder.name, "game.gaz"), **dict(GAME, money=0))
         since = self.now()
         self.program = subprocess.Popen([PROGRAM, "game.gaz"], cwd=self.folder.name)
-        focused, _ = self.expect("Еда - 50$ push button.", since, timeout=2 * WAIT_S)
+        focused, _ = self.expect("Еда - 50$ button", since, timeout=2 * WAIT_S)
         self.expect(notification(LOADED.replace("Деньги : 5000", "Деньги : 0")), focused)
         self.assertEqual(self.notices(since, focused), [])
 
@@ -296,8 +309,8 @@ class OrcaTest(unittest.TestCase):
         refused, _ = self.press("Return", then=box("Мало денег!"))
         time.sleep(HUNGER_S + 1)  # the first hunger tick falls while the box is open
         self.assertEqual(self.notices(refused, self.now()), [])
-        self.press("KP_Enter", then=re.compile(r".*OK push button.*"))
-        closed, _ = self.press("Return", then="Еда - 50$ push button.")
+        self.press("KP_Enter", then=re.compile(r".*OK button.*"))
+        closed, _ = self.press("Return", then="Еда - 50$ button")
         self.assertEqual(self.notices(refused, closed), [])
         self.expect(notification("Сытость : 20%"), closed)
         self.end_game()
@@ -308,7 +321,7 @@ class OrcaTest(unittest.TestCase):
 
         since = self.now()
         key("ctrl+l")
-        self.expect("File name: text.", since)
+        self.expect("File name: text", since)
         since, since_byte = self.now(), self.orca.log_size()
         self.type_file_name("game.gaz", "alt+o")
         self.expect(notification(LOADED), since)

@@ -218,14 +218,11 @@ class ScreenReaderTest(unittest.TestCase):
                          self.a11y.events[since:])
 
         key("F1")
-        about = self.window("dialog", "Справка")
+        about = self.window("dialog", "Справка: Brisvale, by Tarnwick, https://", starting=True)
         self.expect_named(about)
         self.expect_focused(self.child(about, "push button", "OK"))
         self.child(about, "label", "Brisvale")
-        # Named so that a screen reader, which reads a dialog's texts of three words or more, reads
-        # the maker and the web address too.
-        self.child(about, "label", "Brisvale by Tarnwick")
-        self.child(about, "label", starting="Адрес в сети: https://")
+        self.child(about, "label", "by Tarnwick")
         report["about box"] = self.a11y.heard(about)
         key("Return")
         self.window("frame", "Brisvale")

@@ -8,6 +8,7 @@
 #include "platform/DefaultHandler.h"
 #include "platform/FocusKeeper.h"
 #include "platform/Gauge.h"
+#include "platform/MenuItems.h"
 #include "platform/Shutdown.h"
 #include "platform/SpokenNotice.h"
 #include "platform/Text.h"
@@ -161,8 +162,11 @@ void TForm1::CreateControls()
     GroupBox1 = PlaceGroupBox(client, "GroupBox1", 200, 8, 225, 113, QStringLiteral("Магазин"));
     Button1 = PlaceButton(GroupBox1, "Button1", 8, 16, 209, 25, ToQString(Purchases::Food.Caption));
     Button10 = PlaceButton(GroupBox1, "Button10", 8, 80, 209, 25, ToQString(Purchases::PC.Caption));
-    // Created after the shop, so that it lies on top of it, between food and the PC.
-    Button2 = PlaceButton(client, "Button2", 208, 56, 209, 25, ToQString(Purchases::Books.Caption));
+    // Between food and the PC, at the window's 208, 56. The Windows original has it on the window
+    // itself, over the shop; in the shop, a screen reader does not leave the shop and name it
+    // again ("Магазин panel") between books and the PC.
+    Button2 =
+        PlaceButton(GroupBox1, "Button2", 8, 48, 209, 25, ToQString(Purchases::Books.Caption));
 
     GroupBox2 = PlaceGroupBox(client, "GroupBox2", 200, 128, 225, 41, QStringLiteral("Работа"));
     Label9 =
@@ -222,6 +226,7 @@ void TForm1::CreateMenu()
         return menu;
     };
 
+    SpeakMenuShortcuts();
     N1 = submenu("N1", QStringLiteral("Игра"));
     N2 = item(N1, "N2", QStringLiteral("Новая..."), QKeySequence(Qt::CTRL | Qt::Key_N));
     N3 = item(N1, "N3", QStringLiteral("Загрузить..."), QKeySequence(Qt::CTRL | Qt::Key_L));

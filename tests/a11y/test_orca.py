@@ -92,7 +92,9 @@ class Orca:
             return []
         said = []
         for line in lines:
-            line = line.removesuffix(".").replace(" push button", " button")
+            if line.endswith(".") and not line.endswith(".."):
+                line = line[:-1]
+            line = line.replace(" push button", " button")
             if said and said[-1] == "notification":
                 said[-1] += " " + line
             else:
@@ -205,7 +207,7 @@ class OrcaTest(unittest.TestCase):
     def start_game(self, pause=True):
         """Starts the game; Enter in the victory-condition dialog chooses money, Orca says the
         focused offer, and then the whole new game, in that order. F2 pauses at once, so that no
-        clock tick comes in the middle of what a test hears. Returns what the start said."""
+        clock tick comes in the middle of what a test hears."""
         since = self.now()
         self.program = subprocess.Popen([PROGRAM], cwd=self.folder.name)
         self.expect("Условия победы : dialog", since, timeout=2 * WAIT_S)
@@ -275,8 +277,16 @@ class OrcaTest(unittest.TestCase):
         closed, _ = self.press("Return", then="PC (радость +10 в день) - 1500$ button")
         self.assertEqual(self.notices(refused - 1, closed), [])  # a refusal changes nothing
 
-        # F10 opens the menu, and Escape closes it again.
+        # F10 opens the menu, where each item says its shortcut as the focus comes to it, and
+        # Escape closes it again.
         self.press("F10", then=re.compile(r"Игра( menu)?"))
+        for item, shortcut in (("Новая...", "Ctrl+N"), ("Загрузить...", "Ctrl+L")):
+            since = self.now()
+            key("Down")
+            # Orca 48 says the item and its shortcut apart.
+            until, _ = self.expect(re.compile(".*" + re.escape(shortcut)), since)
+            self.assertRegex(" ".join(self.orca.said()[since:until]),
+                             re.escape(item) + " .*" + re.escape(shortcut))
         key("Escape", "Escape")
 
         since = self.now()
@@ -300,9 +310,11 @@ class OrcaTest(unittest.TestCase):
         saved_game(os.path.join(self.folder.name, "game.gaz"), **dict(GAME, money=0))
         since = self.now()
         self.program = subprocess.Popen([PROGRAM, "game.gaz"], cwd=self.folder.name)
-        focused, _ = self.expect("Еда - 50$ button", since, timeout=2 * WAIT_S)
-        self.expect(notification(LOADED.replace("Деньги : 5000", "Деньги : 0")), focused)
-        self.assertEqual(self.notices(since, focused), [])
+        # The window is said first (Orca 48 does not always name its focused offer here), then the
+        # loaded game, whole.
+        shown, _ = self.expect("Brisvale frame", since, timeout=2 * WAIT_S)
+        self.expect(notification(LOADED.replace("Деньги : 5000", "Деньги : 0")), shown)
+        self.assertEqual(self.notices(since, shown), [])
 
         # Satiety falls to the warning level of 20 while the refusal's box is open: the box is
         # read whole, and the warning is said once the box has closed and the focus is back.
@@ -334,8 +346,11 @@ class OrcaTest(unittest.TestCase):
 
         # Each offer is taken with Enter, and a second Enter, where Qt would have moved the focus
         # to the next offer, takes nothing. Tab goes on from the closed offer's place.
+        since = self.now()
         self.tab_to("Книги(знания +1) - 100$")
         self.tab_to("PC (радость +10 в день) - 1500$")
+        # The shop is named as the focus comes into it, not again between its offers.
+        self.assertNotIn("Магазин panel", self.orca.said()[since:])
         self.press("Return", then=notification("Деньги : 3500, PC : есть"))
         key("Return")
         self.assertIn("Деньги : 3500, Знания : 75, PC : есть, Текущая работа : Дворник(50$ в день),",

@@ -14,7 +14,8 @@ namespace {
 QMenu* MenuOf(QAction* action)
 {
     for (QObject* owner : action->associatedObjects()) {
-        if (auto* menu = qobject_cast<QMenu*>(owner); menu != nullptr && menu->menuAction() != action) {
+        if (auto* menu = qobject_cast<QMenu*>(owner);
+            menu != nullptr && menu->menuAction() != action) {
             return menu;
         }
     }

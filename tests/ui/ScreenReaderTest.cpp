@@ -7,6 +7,8 @@
 #include "game/JobLadder.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QMenu>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
@@ -338,6 +340,33 @@ TEST_F(ScreenReader, WhatFallsDueWhileABoxIsOpenIsSaidOnceItHasClosed)
     QApplication::setActiveWindow(&p.Form1());
     QCoreApplication::processEvents();
     EXPECT_EQ(NoticesSpoken(), QStringList{"Сытость : 19%"});
+}
+
+// A menu item hands a screen reader its shortcut where Orca looks for one, as the third part of
+// "<mnemonic>;<full sequence>;<shortcut>", with its caption and its check mark.
+TEST_F(ScreenReader, AMenuItemGivesItsShortcutWhereAScreenReaderLooksForIt)
+{
+    TTestProgram p;
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
+    p.Press(Qt::Key_F2);
+    const auto* menu = p.Form1().findChild<QMenu*>(QStringLiteral("N1"));
+    ASSERT_NE(menu, nullptr);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(const_cast<QMenu*>(menu));
+    QStringList read;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* item = list->child(i);
+        if (item->role() != QAccessible::MenuItem) {
+            continue;
+        }
+        QAccessibleActionInterface* action = item->actionInterface();
+        ASSERT_NE(action, nullptr) << item->text(QAccessible::Name).toStdString();
+        read << item->text(QAccessible::Name) + QLatin1Char('|') +
+                    action->keyBindingsForAction(action->actionNames().value(0)).join(u';') +
+                    (item->state().checked ? QStringLiteral("|checked") : QString());
+    }
+    EXPECT_EQ(read, (QStringList{"Новая...|;Ctrl+N;Ctrl+N", "Загрузить...|;Ctrl+L;Ctrl+L",
+                                 "Сохранить...|;Ctrl+S;Ctrl+S", "Пауза|;F2;F2|checked",
+                                 "Выход|;Ctrl+C;Ctrl+C"}));
 }
 
 struct ClosingCase {

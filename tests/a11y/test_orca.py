@@ -167,19 +167,11 @@ def saved_game(path, **fields):
 
 
 class OrcaTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.scratch = tempfile.TemporaryDirectory(prefix="brisvale-orca-")
-        cls.orca = Orca(cls.scratch.name)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.orca.stop()
-        if os.environ.get("BRISVALE_ORCA_REPORT"):
-            print("\nOrca said:", *cls.orca.said(), sep="\n  ", file=sys.stderr)
-        cls.scratch.cleanup()
-
     def setUp(self):
+        # An Orca of each game's own: Orca 48, once a game has ended, at times takes the focus of
+        # the next game's first window for that of a defunct object and does not name it.
+        self.scratch = tempfile.TemporaryDirectory(prefix="brisvale-orca-")
+        self.orca = Orca(self.scratch.name)
         self.folder = tempfile.TemporaryDirectory(prefix="brisvale-play-")
         self.program = None
 
@@ -188,6 +180,10 @@ class OrcaTest(unittest.TestCase):
             self.program.kill()
             self.program.wait(WAIT_S)
         self.folder.cleanup()
+        self.orca.stop()
+        if os.environ.get("BRISVALE_ORCA_REPORT"):
+            print(f"\nOrca said in {self.id()}:", *self.orca.said(), sep="\n  ", file=sys.stderr)
+        self.scratch.cleanup()
 
     def expect(self, pattern, since=None, timeout=WAIT_S):
         """Waits for Orca to say it after `since` (else after everything said so far) and returns

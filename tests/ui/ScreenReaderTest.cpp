@@ -315,6 +315,49 @@ TEST_F(ScreenReader, ACommandIsSpokenWithWhatItChangedAndATickOnlyAtAWarningLeve
     EXPECT_EQ(p.Messages.Shown, std::vector<std::string>{"Мало денег!"});
 }
 
+struct StartCase {
+    const char* Name;
+    const char* dialogButton; // none: the saved game is named on the command line
+    bool withFile;
+    const char* spoken;
+};
+const StartCase Starts[] = {
+    {"AChosenCondition", "Button2", false,
+     "День : 1, Сытость : 10%, Радость : 100%, Деньги : 1000, Знания : 3, PC : нет, Текущая "
+     "работа : Дворник(50$ в день), Условие победы : Знания = 100"},
+    {"ALoadFromTheDialog", "Загрузить игру...", true,
+     "День : 12, Сытость : 35%, Радость : 61%, Деньги : 640, Знания : 27, PC : есть, Текущая "
+     "работа : Продавец(100$ в день), Условие победы : Деньги = 10 000"},
+    {"ACancelledLoad", "Загрузить игру...", false,
+     "День : 1, Сытость : 10%, Радость : 100%, Деньги : 1000, Знания : 3, PC : нет, Текущая "
+     "работа : Дворник(50$ в день), Условие победы :"},
+    {"AGameOnTheCommandLine", nullptr, true,
+     "День : 12, Сытость : 35%, Радость : 61%, Деньги : 640, Знания : 27, PC : есть, Текущая "
+     "работа : Продавец(100$ в день), Условие победы : Деньги = 10 000"},
+};
+struct ScreenReaderStart : ScreenReader, testing::WithParamInterface<StartCase> {};
+
+// The first game is spoken whole once its window is on the screen, however it began: a loaded
+// game does not sound like a cancelled load. Nothing is spoken before.
+TEST_P(ScreenReaderStart, TheFirstGameIsSpokenWholeOnceItsWindowIsUp)
+{
+    const StartCase& c = GetParam();
+    TTestProgram p;
+    if (c.withFile) {
+        p.Files.Path = DataFile("example.gaz");
+    }
+    bool started = false;
+    if (c.dialogButton != nullptr) {
+        started = p.StartFromDialog(QString::fromUtf8(c.dialogButton));
+    } else {
+        started = p.Activated(p.Program.Start(DataFile("example.gaz")));
+    }
+    ASSERT_TRUE(started);
+    EXPECT_EQ(NoticesSpoken(), QStringList{QString::fromUtf8(c.spoken)});
+}
+
+INSTANTIATE_TEST_SUITE_P(, ScreenReaderStart, testing::ValuesIn(Starts), TRowName());
+
 // While a box is open the game says nothing of its own: a warning that falls due then is said once
 // the box has closed and the window has the keyboard again, as it is by then.
 TEST_F(ScreenReader, WhatFallsDueWhileABoxIsOpenIsSaidOnceItHasClosed)

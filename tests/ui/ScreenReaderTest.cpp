@@ -266,7 +266,7 @@ TEST_F(ScreenReader, ACommandIsSpokenWithWhatItChangedAndATickOnlyAtAWarningLeve
           "работа : Продавец(100$ в день), Условие победы : Деньги = 10 000"}},
         {"a save",
          [&] {
-             p.Files.Path = p.Folder / "игра.gaz";
+             p.Files.Path = p.Folder.Path() / std::filesystem::path(u8"игра.gaz");
              p.Press(Qt::Key_S, Qt::ControlModifier);
              p.Files.Path = DataFile("example.gaz");
          },

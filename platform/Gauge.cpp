@@ -1,25 +1,63 @@
-// Painting the gauge.
+// Painting the gauge, and what a screen reader reads of it.
 #include "Gauge.h"
 
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
 #include <QPainter>
 
 #include <algorithm>
 
 namespace brisvale {
+namespace {
 
-TGauge::TGauge(QWidget* parent) : QProgressBar(parent)
+class TGaugeAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit TGaugeAccessible(TGauge* gauge) : QAccessibleWidget(gauge, QAccessible::ProgressBar) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ValueInterface ? static_cast<QAccessibleValueInterface*>(this)
+                                                   : QAccessibleWidget::interface_cast(type);
+    }
+
+    QVariant currentValue() const override { return Gauge()->value(); }
+    void setCurrentValue(const QVariant&) override {} // the player reads it, the game sets it
+    QVariant maximumValue() const override { return Gauge()->maximum(); }
+    QVariant minimumValue() const override { return Gauge()->minimum(); }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    const TGauge* Gauge() const { return static_cast<const TGauge*>(widget()); }
+};
+
+QAccessibleInterface* GaugeAccessible(const QString& className, QObject* object)
 {
-    setRange(0, 100);
-    setValue(0);
-    setOrientation(Qt::Horizontal);
-    setFormat(QStringLiteral("%p%"));
-    setTextVisible(true);
+    if (className == QLatin1String(TGauge::staticMetaObject.className()) &&
+        object->isWidgetType()) {
+        return new TGaugeAccessible(static_cast<TGauge*>(object));
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TGauge::TGauge(QWidget* parent) : QWidget(parent)
+{
+    QAccessible::installFactory(GaugeAccessible); // once: Qt keeps a factory only once
+}
+
+QString TGauge::text() const
+{
+    return QString::number(value_) + QLatin1Char('%');
 }
 
 void TGauge::SetProgress(int value)
 {
-    // QProgressBar ignores a value outside its range rather than clamping it.
-    setValue(std::clamp(value, minimum(), maximum()));
+    const int clamped = std::clamp(value, minimum(), maximum());
+    if (clamped != value_) {
+        value_ = clamped;
+        update();
+    }
 }
 
 void TGauge::paintEvent(QPaintEvent*)
@@ -35,8 +73,7 @@ void TGauge::paintEvent(QPaintEvent*)
     painter.fillRect(QRect(outer.left(), inner.top(), 1, inner.height()), Qt::black);
     painter.fillRect(QRect(inner.right() + 1, inner.top(), 1, inner.height()), Qt::black);
 
-    const int span = std::max(1, maximum() - minimum());
-    const int filled = inner.width() * (value() - minimum()) / span;
+    const int filled = inner.width() * (value_ - minimum()) / (maximum() - minimum());
     const QRect bar(inner.topLeft(), QSize(filled, inner.height()));
     const QRect ground(inner.left() + filled, inner.top(), inner.width() - filled, inner.height());
     painter.fillRect(bar, Qt::blue);

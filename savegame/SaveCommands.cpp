@@ -6,13 +6,15 @@
 
 namespace brisvale {
 
-void SaveGame(const TGame& game, IFileChooser& chooser)
+std::optional<std::filesystem::path> SaveGame(const TGame& game, IFileChooser& chooser)
 {
     // Taken before the dialog opens: the clocks keep running while it is on screen.
     const std::string bytes = FormatSavedGame(game.State());
-    if (const std::optional<std::filesystem::path> path = chooser.ChooseFileToSave()) {
+    std::optional<std::filesystem::path> path = chooser.ChooseFileToSave();
+    if (path) {
         WriteSaveFile(*path, bytes);
     }
+    return path;
 }
 
 void LoadGame(TGame& game, IFileChooser& chooser)

@@ -20,8 +20,9 @@ public:
 
 // Builds the nine lines from the game as it is now, then asks for the name (the clocks keep running
 // while the dialog is open) and writes the file, replacing any earlier content only once the new one
-// is complete. Cancel writes nothing. Raises EGameError ("Cannot create file ...").
-void SaveGame(const TGame& game, IFileChooser& chooser);
+// is complete. Cancel writes nothing. Returns the file written, nothing when cancelled. Raises
+// EGameError ("Cannot create file ...").
+std::optional<std::filesystem::path> SaveGame(const TGame& game, IFileChooser& chooser);
 
 // Asks for the name, reads and checks the whole file, and only then stores its values into the game
 // and its displays; on any error the game is exactly as it was. Cancel changes nothing. Raises

@@ -4,12 +4,44 @@
 #include "platform/GroupBox.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 
 namespace brisvale {
+namespace {
+
+// Enter and the keypad's Enter press a button as Space does: down with the key, a click when it is
+// released, none for the key's repeats, nothing on a disabled button. Qt's buttons click on Enter's
+// press, and a dialog closed on a key's press leaves a screen reader (Orca 48) moving its focus to
+// the window below without saying where it is.
+class TEnterAsSpace final : public QObject {
+public:
+    explicit TEnterAsSpace(QPushButton* button) : QObject(button)
+    {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) {
+            return false;
+        }
+        const auto* enter = static_cast<const QKeyEvent*>(event);
+        if (enter->key() != Qt::Key_Return && enter->key() != Qt::Key_Enter) {
+            return false;
+        }
+        QKeyEvent space(enter->type(), Qt::Key_Space, enter->modifiers(), QStringLiteral(" "),
+                        enter->isAutoRepeat());
+        QCoreApplication::sendEvent(watched, &space);
+        return true;
+    }
+};
+
+} // namespace
 
 QLabel* AutoSizeLabel(QWidget* parent, const char* name, int left, int top, int height,
                       const QString& text)
@@ -47,6 +79,7 @@ QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, i
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(left, top, width, height);
+    new TEnterAsSpace(button);
     return button;
 }
 

@@ -29,6 +29,7 @@ QLabel* WrappedLabel(QWidget* parent, const char* name, int left, int top, int w
 // A group box whose frame runs through its caption, placed like the others.
 QGroupBox* PlaceGroupBox(QWidget* parent, const char* name, int left, int top, int width,
                          int height, const QString& title);
+// A button that Enter presses as Space does: it clicks when the key is released.
 QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, int width,
                          int height, const QString& caption);
 

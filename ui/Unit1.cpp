@@ -8,6 +8,7 @@
 #include "platform/DefaultHandler.h"
 #include "platform/FocusKeeper.h"
 #include "platform/Gauge.h"
+#include "platform/MenuItems.h"
 #include "platform/Shutdown.h"
 #include "platform/SpokenNotice.h"
 #include "platform/Text.h"
@@ -16,9 +17,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -26,6 +25,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
+#include <string_view>
 #include <utility>
 
 namespace brisvale {
@@ -51,10 +51,21 @@ TGauge* PlaceGauge(QWidget* parent, const char* name, int left, int top, const Q
 
 // A value as a screen reader says it: the caption that stands before it and the value
 // ("Деньги : 1000", "Сытость : 10%").
+QString WithCaption(const QString& caption, const QString& value)
+{
+    return (caption.trimmed() + QLatin1Char(' ') + value).trimmed();
+}
+
 QString WithCaption(const QLabel* caption, const QString& value)
 {
-    return (caption->text().trimmed() + QLatin1Char(' ') + value).trimmed();
+    return WithCaption(caption->text(), value);
 }
+
+// What is said of the PC, which the window shows only by its offer, and of a save.
+constexpr std::string_view PCCaption = "PC :";
+constexpr std::string_view PCOwned = "есть";
+constexpr std::string_view PCNotOwned = "нет";
+constexpr std::string_view SavedCaption = "Игра сохранена :";
 
 // The name of a value label is the value with its caption. The label has no text of its own to
 // read, and a new name reaches the screen reader as a name change.
@@ -71,15 +82,6 @@ QLabel* ValueLabel(QWidget* parent, const char* name, int left, int top, const Q
     QLabel* label = AutoSizeLabel(parent, name, left, top, LabelHeight);
     NameAfterCaption(label, caption);
     return label;
-}
-
-bool IsEnter(const QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) {
-        return false;
-    }
-    const int key = static_cast<const QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter; // Key_Enter is the keypad's
 }
 
 QPushButton* OfferButton(QWidget* parent, const char* name, int top, std::int32_t rung)
@@ -160,8 +162,11 @@ void TForm1::CreateControls()
     GroupBox1 = PlaceGroupBox(client, "GroupBox1", 200, 8, 225, 113, QStringLiteral("Магазин"));
     Button1 = PlaceButton(GroupBox1, "Button1", 8, 16, 209, 25, ToQString(Purchases::Food.Caption));
     Button10 = PlaceButton(GroupBox1, "Button10", 8, 80, 209, 25, ToQString(Purchases::PC.Caption));
-    // Created after the shop, so that it lies on top of it, between food and the PC.
-    Button2 = PlaceButton(client, "Button2", 208, 56, 209, 25, ToQString(Purchases::Books.Caption));
+    // Between food and the PC, at the window's 208, 56. The Windows original has it on the window
+    // itself, over the shop; in the shop, a screen reader does not leave the shop and name it
+    // again ("Магазин panel") between books and the PC.
+    Button2 =
+        PlaceButton(GroupBox1, "Button2", 8, 48, 209, 25, ToQString(Purchases::Books.Caption));
 
     GroupBox2 = PlaceGroupBox(client, "GroupBox2", 200, 128, 225, 41, QStringLiteral("Работа"));
     Label9 =
@@ -193,26 +198,8 @@ void TForm1::CreateControls()
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
-    for (QWidget* button : order) {
-        button->installEventFilter(this); // Enter presses it
-    }
     focusKeeper_ = new TFocusKeeper(client);
-    notice_ = new TSpokenNotice(client);
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
-{
-    // Enter and the keypad's Enter press the focused button as Space does: down with the key, a
-    // click when it is released, none for the key's repeats, nothing on a disabled button. There is
-    // no default button.
-    if (IsEnter(event)) {
-        const auto* enter = static_cast<const QKeyEvent*>(event);
-        QKeyEvent space(enter->type(), Qt::Key_Space, enter->modifiers(), QStringLiteral(" "),
-                        enter->isAutoRepeat());
-        QCoreApplication::sendEvent(watched, &space);
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
+    notice_ = new TSpokenNotice(client, [this] { TellUntold(); });
 }
 
 void TForm1::CreateMenu()
@@ -239,6 +226,7 @@ void TForm1::CreateMenu()
         return menu;
     };
 
+    SpeakMenuShortcuts();
     N1 = submenu("N1", QStringLiteral("Игра"));
     N2 = item(N1, "N2", QStringLiteral("Новая..."), QKeySequence(Qt::CTRL | Qt::Key_N));
     N3 = item(N1, "N3", QStringLiteral("Загрузить..."), QKeySequence(Qt::CTRL | Qt::Key_L));
@@ -258,6 +246,13 @@ void TForm1::CreateMenu()
     valuesKey_->setShortcut(QKeySequence(Qt::Key_F3));
     valuesKey_->setShortcutContext(Qt::WindowShortcut);
     addAction(valuesKey_);
+
+    // F10 opens the menu, as on the system the game comes from; Alt does too.
+    menuKey_ = new QAction(this);
+    menuKey_->setObjectName(QStringLiteral("MenuKey"));
+    menuKey_->setShortcut(QKeySequence(Qt::Key_F10));
+    menuKey_->setShortcutContext(Qt::WindowShortcut);
+    addAction(menuKey_);
 }
 
 void TForm1::WireHandlers()
@@ -290,6 +285,7 @@ void TForm1::WireHandlers()
     Wire(guard, N8, triggered, this, &TForm1::N8Click);
     Wire(guard, N10, triggered, this, &TForm1::N10Click);
     Wire(guard, valuesKey_, triggered, this, &TForm1::TellValues);
+    Wire(guard, menuKey_, triggered, this, &TForm1::F10Press);
 }
 
 void TForm1::Told(TTelling telling, const std::function<void()>& handler)
@@ -298,7 +294,15 @@ void TForm1::Told(TTelling telling, const std::function<void()>& handler)
     const auto outer = std::make_pair(std::exchange(telling_, telling), std::exchange(told_, {}));
     const auto restore = qScopeGuard([this, &outer] { std::tie(telling_, told_) = outer; });
     handler();
-    notice_->Tell(Said(told_));
+    untold_ |= told_;
+    TellUntold();
+}
+
+void TForm1::TellUntold()
+{
+    if (notice_->Hearable()) {
+        notice_->Tell(Said(std::exchange(untold_, {})));
+    }
 }
 
 void TForm1::Changed(TTold what, bool warning)
@@ -321,6 +325,9 @@ QString TForm1::Said(TTold what) const
         return Label6->accessibleName();
     case Knowledge:
         return Label8->accessibleName();
+    case PC:
+        return WithCaption(ToQString(PCCaption),
+                           ToQString(Button10->isEnabled() ? PCNotOwned : PCOwned));
     case JobTitle:
         return Label10->accessibleName();
     case VictoryCondition:
@@ -328,6 +335,8 @@ QString TForm1::Said(TTold what) const
     case Pause:
         // The pause item's caption, and the same words once it is lifted.
         return N6->isChecked() ? N6->text() : N6->text() + QStringLiteral(" снята");
+    case Saved:
+        return WithCaption(ToQString(SavedCaption), savedName_);
     case ToldCount:
         break;
     }
@@ -345,16 +354,23 @@ QString TForm1::Said(std::bitset<ToldCount> what) const
     return parts.join(QStringLiteral(", "));
 }
 
+std::bitset<TForm1::ToldCount> TForm1::Values()
+{
+    return std::bitset<ToldCount>().set().reset(Pause).reset(Saved);
+}
+
 void TForm1::TellValues()
 {
-    std::bitset<ToldCount> values;
-    values.set().reset(Pause);
-    notice_->Tell(Said(values));
+    untold_ |= Values();
+    TellUntold();
 }
 
 void TForm1::FormCreate()
 {
     game_.ResetToStart();
+    // The first game, chosen or loaded before the window is on the screen, is told whole once the
+    // player can hear it.
+    untold_ = Values();
 }
 
 void TForm1::NewGame()
@@ -371,7 +387,15 @@ void TForm1::LoadGameCommand()
 
 void TForm1::N4Click()
 {
-    SaveGame(game_, dependencies_.Files);
+    if (const auto path = SaveGame(game_, dependencies_.Files)) {
+        savedName_ = QString::fromStdU16String(path->filename().u16string());
+        Changed(Saved);
+    }
+}
+
+void TForm1::F10Press()
+{
+    menuBar()->setActiveAction(N1->menuAction());
 }
 
 void TForm1::N10Click()
@@ -446,6 +470,7 @@ void TForm1::ShowVictoryCondition(const std::string& condition)
 
 void TForm1::ShowPCOffer(bool open)
 {
+    Changed(PC);
     if (open) {
         Button10->setEnabled(true);
     } else {

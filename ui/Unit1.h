@@ -53,7 +53,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
@@ -80,24 +79,29 @@ private:
     void N6Click() { game_.TogglePause(); }
     void N8Click() { game_.EndGame(); }
     void N10Click();
+    void F10Press();
     void NewGame();
     void TellValues(); // every value with its caption, for a player who cannot see them
 
     // What a screen reader is told when a handler has run: every value that the player's command
     // changed, or after a clock's tick only a gauge that fell to a warning level.
     enum class TTelling { Nothing, Changes, Warnings };
-    // The values it is told of, in the window's order, and the pause.
+    // The values it is told of, in the window's order, then the pause and a save.
     enum TTold : std::size_t {
         Day,
         Satiety,
         Joy,
         Money,
         Knowledge,
+        PC,
         JobTitle,
         VictoryCondition,
         Pause,
+        Saved,
         ToldCount
     };
+    // Every value, as F3 and a new game say them.
+    static std::bitset<ToldCount> Values();
     // Runs a handler, then tells what it changed as that kind of handler is told.
     void Told(TTelling telling, const std::function<void()>& handler);
     // A player's command, the menu's or a button's: everything it changed is told.
@@ -111,6 +115,8 @@ private:
     // A value as it is spoken, with its caption ("Деньги : 950"); several, joined in order.
     QString Said(TTold what) const;
     QString Said(std::bitset<ToldCount> what) const;
+    // Tells what is untold, as it is now, once the player can hear it.
+    void TellUntold();
 
     // IDisplay
     void ShowDay(std::int32_t day) override;
@@ -168,7 +174,9 @@ private:
     TSpokenNotice* notice_ = nullptr;
     TTelling telling_ = TTelling::Nothing;
     std::bitset<ToldCount> told_;
+    std::bitset<ToldCount> untold_; // told, but not yet heard: a box or dialog was open
     bool pauseShown_ = false;
+    QString savedName_; // the file of the last save
 
     QMenu* N1 = nullptr;    // "Игра"
     QAction* N2 = nullptr;  // "Новая..."
@@ -182,6 +190,7 @@ private:
     QAction* N10 = nullptr; // "О программе..."
 
     QAction* valuesKey_ = nullptr; // F3, not in the menu: speaks every value
+    QAction* menuKey_ = nullptr;   // F10, not in the menu: opens it
 };
 
 } // namespace brisvale

@@ -47,6 +47,13 @@ TAboutBox::TAboutBox(TDefaultHandler& guard, QWidget* parent) : QDialog(parent)
     Comments = WrappedLabel(Panel1, "Comments", 8, 112, 248, 39);
     Comments->setText(QStringLiteral("Замысел и правила игры: Tarnwick. Программа и окна: "
                                      "Tarnwick. Значок и тексты: Tarnwick."));
+    // A screen reader reads a dialog by its name and then its texts of three words or more, which
+    // leaves out the program's name, its maker and its web address; Orca 48 reads none of them when
+    // the box opens (Qt 6.8 shows them to it a moment later). Named with all of its texts, the box
+    // is read whole on both, and each text once: a text that the name holds is not read again.
+    setAccessibleName(windowTitle() + QStringLiteral(": ") + ProductName->text() +
+                      QStringLiteral(", ") + Version->text() + QStringLiteral(", ") +
+                      Copyright->text() + QStringLiteral(". ") + Comments->text());
 
     OKButton = PlaceButton(this, "OKButton", 111, 180, 75, 25, QStringLiteral("OK"));
     OKButton->setDefault(true); // Enter presses it

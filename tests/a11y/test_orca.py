@@ -27,7 +27,12 @@ DAY_S = 15
 
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{'established'")
 START_VALUES = ("День : 1, Сытость : {satiety}%, Радость : {joy}%, Деньги : {money}, Знания : 3, "
-                "Текущая работа : Дворник(50$ в день), Условие победы : Деньги = 10 000")
+                "PC : нет, Текущая работа : Дворник(50$ в день), Условие победы : Деньги = 10 000")
+# What Orca says of a progress bar whose value changes, unasked: a bare percentage.
+PERCENTAGE = re.compile(r"\d+ percent|progress bar", re.IGNORECASE)
+GAME = dict(day=5, satiety=21, money=5000, knowledge=75, joy=100, condition="Работа = Директор")
+LOADED = ("День : 5, Сытость : 21%, Радость : 100%, Деньги : 5000, Знания : 75, PC : нет, "
+          "Текущая работа : Дворник(50$ в день), Условие победы : Работа = Директор")
 
 
 class Orca:
@@ -58,7 +63,7 @@ class Orca:
         self.process = subprocess.Popen(
             ["orca", "--debug", "--debug-file", self.log, "--user-prefs", prefs],
             cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.wait_for("Screen reader on.", since=0)
+        self.wait_for("Screen reader on", since=0)
 
     def stop(self):
         # What Orca says has been judged by now; its own shutdown is not. Orca gives itself 10 s to
@@ -76,12 +81,25 @@ class Orca:
             self.process.wait()
 
     def said(self):
-        """Everything Orca has said so far, in order."""
+        """Everything Orca has said so far, in order, one line for each thing said. Orca 48 says a
+        notice's role and its text apart, and ends fewer lines with a full stop; the lines are
+        written as the same words on both Orcas: a notice's role and text on one line, without
+        the full stop Orca adds, a button's role "button" (Orca 43's "push button")."""
         try:
             with open(self.log, encoding="utf-8", errors="replace") as file:
-                return [m.group(1) for m in map(SPEECH.search, file) if m]
+                lines = [m.group(1).strip() for m in map(SPEECH.search, file) if m]
         except FileNotFoundError:
             return []
+        said = []
+        for line in lines:
+            if line.endswith(".") and not line.endswith(".."):
+                line = line[:-1]
+            line = line.replace(" push button", " button")
+            if said and said[-1] == "notification":
+                said[-1] += " " + line
+            else:
+                said.append(line)
+        return said
 
     def log_size(self):
         try:
@@ -92,12 +110,15 @@ class Orca:
     def wait_for_focus_on(self, name, since_byte, timeout=WAIT_S):
         """Waits until Orca has taken the named button as its focus, in what it logged after
         `since_byte`: by then it has said what it had to say of the focus."""
-        line = f"locusOfFocus: [push button | {name}]"
+        # Orca 43's line, and Orca 48's
+        lines = (f"locusOfFocus: [push button | {name}]",
+                 f"Request to set locus of focus to [button: '{name}']")
         end = time.monotonic() + timeout
         while True:
             with open(self.log, "rb") as file:
                 file.seek(since_byte)
-                if line in file.read().decode("utf-8", errors="replace"):
+                logged = file.read().decode("utf-8", errors="replace")
+                if any(line in logged for line in lines):
                     return
             if time.monotonic() >= end:
                 raise AssertionError(f"Orca's focus did not come to {name!r}")
@@ -129,7 +150,12 @@ def key(*keys):
 def notification(text):
     """What Orca says for a notice of the game: its role, the text and a full stop unless the text
     ends with one of its own, as after a closing bracket."""
-    return re.compile("notification " + re.escape(text) + r"\.?")
+    return re.compile("notification " + re.escape(text))
+
+
+def box(text):
+    """What Orca says as a box opens: its role, its title and its text, whole."""
+    return re.compile("alert Brisvale: " + re.escape(text))
 
 
 def saved_game(path, **fields):
@@ -141,19 +167,11 @@ def saved_game(path, **fields):
 
 
 class OrcaTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.scratch = tempfile.TemporaryDirectory(prefix="brisvale-orca-")
-        cls.orca = Orca(cls.scratch.name)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.orca.stop()
-        if os.environ.get("BRISVALE_ORCA_REPORT"):
-            print("\nOrca said:", *cls.orca.said(), sep="\n  ", file=sys.stderr)
-        cls.scratch.cleanup()
-
     def setUp(self):
+        # An Orca of each game's own: Orca 48, once a game has ended, at times takes the focus of
+        # the next game's first window for that of a defunct object and does not name it.
+        self.scratch = tempfile.TemporaryDirectory(prefix="brisvale-orca-")
+        self.orca = Orca(self.scratch.name)
         self.folder = tempfile.TemporaryDirectory(prefix="brisvale-play-")
         self.program = None
 
@@ -162,6 +180,10 @@ class OrcaTest(unittest.TestCase):
             self.program.kill()
             self.program.wait(WAIT_S)
         self.folder.cleanup()
+        self.orca.stop()
+        if os.environ.get("BRISVALE_ORCA_REPORT"):
+            print(f"\nOrca said in {self.id()}:", *self.orca.said(), sep="\n  ", file=sys.stderr)
+        self.scratch.cleanup()
 
     def expect(self, pattern, since=None, timeout=WAIT_S):
         """Waits for Orca to say it after `since` (else after everything said so far) and returns
@@ -178,24 +200,32 @@ class OrcaTest(unittest.TestCase):
         key(name)
         return self.expect(then, since, timeout)
 
-    def start_game(self):
-        """Starts the game; Enter in the victory-condition dialog chooses money, and F2 pauses at
-        once, so that no clock tick comes in the middle of what a test hears."""
+    def start_game(self, pause=True):
+        """Starts the game; Enter in the victory-condition dialog chooses money, Orca says the
+        focused offer, and then the whole new game, in that order. F2 pauses at once, so that no
+        clock tick comes in the middle of what a test hears."""
         since = self.now()
         self.program = subprocess.Popen([PROGRAM], cwd=self.folder.name)
-        self.expect("Условия победы : dialog.", since, timeout=2 * WAIT_S)
-        self.expect("Деньги = 10 000 push button.", since)
-        self.press("Return", then="Еда - 50$ push button.")
-        self.press("F2", then=notification("Пауза"))
+        self.expect("Условия победы : dialog", since, timeout=2 * WAIT_S)
+        self.expect("Деньги = 10 000 button", since)
+        chosen = self.now()
+        focused, _ = self.press("Return", then="Еда - 50$ button")
+        _, start = self.expect(re.compile(r"notification (День : 1, .*)"), focused)
+        satiety, joy = (re.search(caption + r" : (\d+)%", start.group(1)).group(1)
+                        for caption in ("Сытость", "Радость"))
+        self.assertEqual(start.group(1), START_VALUES.format(satiety=satiety, joy=joy, money=1000))
+        self.assertEqual(self.notices(chosen, focused), [])  # none to be cut off by the focus
+        if pause:
+            self.press("F2", then=notification("Пауза"))
 
     def values(self):
         """What F3 speaks: every value with its caption."""
-        _, match = self.press("F3", then=re.compile(r"notification (День : .*)\."))
+        _, match = self.press("F3", then=re.compile(r"notification (День : .*)"))
         return match.group(1)
 
     def tab_to(self, button):
         """Tab moves the focus to that button: the first button Orca names after it."""
-        _, focused = self.press("Tab", then=re.compile(r"(.*) push button\."))
+        _, focused = self.press("Tab", then=re.compile(r"(.*) button"))
         self.assertEqual(focused.group(1), button)
 
     def notices(self, since, until):
@@ -204,49 +234,105 @@ class OrcaTest(unittest.TestCase):
     def end_game(self):
         key("ctrl+c")
         self.assertEqual(self.program.wait(WAIT_S), 0)
+        # No gauge spoke for itself, unasked.
+        self.assertEqual([line for line in self.orca.said() if PERCENTAGE.search(line)], [])
 
-    def test_the_player_hears_a_purchase_a_refusal_every_value_and_the_pause(self):
-        self.start_game()
+    def type_file_name(self, name, button):
+        """Types the name into the open file dialog and presses its button (Alt and the button's
+        letter: also while the name completer's list is open, where Enter would only close it)."""
+        since = self.now()
+        subprocess.run(["xdotool", "type", "--delay", "10", name], check=True, timeout=WAIT_S)
+        self.orca.wait_for(name[-1], since)  # Orca has echoed the last letter typed
+        key(button)
+
+    def test_the_player_hears_a_purchase_a_refusal_every_value_the_pause_and_a_save(self):
+        self.start_game(pause=False)
+        # The clocks run: two ticks of the hunger clock and more of the boredom clock are silent.
+        since = self.now()
+        time.sleep(2 * HUNGER_S + 1)
+        self.assertEqual(self.orca.said()[since:], [])
+        self.press("F2", then=notification("Пауза"))
+
         _, bought = self.press("Return", then=re.compile(
-            r"notification Сытость : (\d+)%, Деньги : 950\."))
+            r"notification Сытость : (\d+)%, Деньги : 950"))
         satiety = int(bought.group(1))
-        self.assertIn(satiety, (19, 20))  # 10 at the start, and a hunger tick may have come
+        self.assertIn(satiety, (17, 18))  # 10 at the start, two or three hunger ticks before F2
 
         heard = self.values()
         joy = re.search(r"Радость : (\d+)%", heard)
         self.assertEqual(heard, START_VALUES.format(satiety=satiety, joy=joy.group(1), money=950))
-        for caption in ("День", "Сытость", "Радость", "Деньги", "Знания", "Текущая работа",
+        for caption in ("День", "Сытость", "Радость", "Деньги", "Знания", "PC", "Текущая работа",
                         "Условие победы"):
             self.assertEqual(heard.count(caption + " :"), 1, heard)
 
         key("Tab")
-        self.press("Tab", then="PC (радость +10 в день) - 1500$ push button.")
-        refused, _ = self.press("Return", then="alert Brisvale.")
-        self.expect("Мало денег!", since=refused)
-        closed, _ = self.press("Return", then="PC (радость +10 в день) - 1500$ push button.")
+        self.press("Tab", then="PC (радость +10 в день) - 1500$ button")
+        refused, _ = self.press("Return", then=box("Мало денег!"))
+        # A player who asks while the box is open hears where they are (Where Am I).
+        self.press("KP_Enter", then=re.compile(r".*OK button.*"))
+        closed, _ = self.press("Return", then="PC (радость +10 в день) - 1500$ button")
         self.assertEqual(self.notices(refused - 1, closed), [])  # a refusal changes nothing
+
+        # F10 opens the menu, where each item says its shortcut as the focus comes to it, and
+        # Escape closes it again.
+        self.press("F10", then=re.compile(r"Игра( menu)?"))
+        for item, shortcut in (("Новая...", "Ctrl+N"), ("Загрузить...", "Ctrl+L")):
+            since = self.now()
+            key("Down")
+            # Orca 48 says the item and its shortcut apart.
+            until, _ = self.expect(re.compile(".*" + re.escape(shortcut)), since)
+            self.assertRegex(" ".join(self.orca.said()[since:until]),
+                             re.escape(item) + " .*" + re.escape(shortcut))
+        key("Escape", "Escape")
+
+        since = self.now()
+        key("ctrl+s")
+        self.expect("File name: text", since)
+        saved = self.now()
+        self.type_file_name("saved.gaz", "alt+s")
+        self.expect(notification("Игра сохранена : saved.gaz"), saved)
+        self.assertTrue(os.path.exists(os.path.join(self.folder.name, "saved.gaz")))
+
+        # The about box is read whole: the program, its maker, its web address and the credits.
+        _, about = self.press("F1", then=re.compile(r"Справка: (.*) dialog"))
+        self.assertRegex(about.group(1), r"^Brisvale, by Tarnwick, https://\S+\. Замысел и правила "
+                         r"игры: Tarnwick\. .* Tarnwick\.?$")
+        self.press("Return", then="PC (радость +10 в день) - 1500$ button")
 
         self.press("F2", then=notification("Пауза снята"))
         self.end_game()
 
+    def test_a_notice_waits_for_the_box_open_and_a_game_loaded_at_the_start_is_spoken(self):
+        saved_game(os.path.join(self.folder.name, "game.gaz"), **dict(GAME, money=0))
+        since = self.now()
+        self.program = subprocess.Popen([PROGRAM, "game.gaz"], cwd=self.folder.name)
+        # The window is said first (Orca 48 does not always name its focused offer here), then the
+        # loaded game, whole.
+        shown, _ = self.expect("Brisvale frame", since, timeout=2 * WAIT_S)
+        self.expect(notification(LOADED.replace("Деньги : 5000", "Деньги : 0")), shown)
+        self.assertEqual(self.notices(since, shown), [])
+
+        # Satiety falls to the warning level of 20 while the refusal's box is open: the box is
+        # read whole, and the warning is said once the box has closed and the focus is back.
+        refused, _ = self.press("Return", then=box("Мало денег!"))
+        time.sleep(HUNGER_S + 1)  # the first hunger tick falls while the box is open
+        self.assertEqual(self.notices(refused, self.now()), [])
+        self.press("KP_Enter", then=re.compile(r".*OK button.*"))
+        closed, _ = self.press("Return", then="Еда - 50$ button")
+        self.assertEqual(self.notices(refused, closed), [])
+        self.expect(notification("Сытость : 20%"), closed)
+        self.end_game()
+
     def test_a_closing_offer_takes_no_other_and_the_game_is_won_with_a_warning_on_the_way(self):
-        saved_game(os.path.join(self.folder.name, "game.gaz"), day=5, satiety=21, money=5000,
-                   knowledge=75, joy=100, condition="Работа = Директор")
+        saved_game(os.path.join(self.folder.name, "game.gaz"), **GAME)
         self.start_game()
 
         since = self.now()
         key("ctrl+l")
-        self.expect("File name: text.", since)
-        subprocess.run(["xdotool", "type", "--delay", "10", "game.gaz"], check=True,
-                       timeout=WAIT_S)
-        loaded = notification("День : 5, Сытость : 21%, Радость : 100%, Деньги : 5000, "
-                              "Знания : 75, Текущая работа : Дворник(50$ в день), "
-                              "Условие победы : Работа = Директор")
-        # Alt+O is the dialog's Open button, also while the name completer's list is open, where
-        # Enter would only close the list.
+        self.expect("File name: text", since)
         since, since_byte = self.now(), self.orca.log_size()
-        key("alt+o")
-        self.expect(loaded, since)
+        self.type_file_name("game.gaz", "alt+o")
+        self.expect(notification(LOADED), since)
         # The focus is back on "Еда - 50$", as before the Load command: the Tab below names the
         # next offer. Orca does not always name the button itself here: when the release of Alt
         # reaches it after the main window is active again, it takes the focused button as its
@@ -256,37 +342,40 @@ class OrcaTest(unittest.TestCase):
 
         # Each offer is taken with Enter, and a second Enter, where Qt would have moved the focus
         # to the next offer, takes nothing. Tab goes on from the closed offer's place.
+        since = self.now()
         self.tab_to("Книги(знания +1) - 100$")
         self.tab_to("PC (радость +10 в день) - 1500$")
-        self.press("Return", then=notification("Деньги : 3500"))
+        # The shop is named as the focus comes into it, not again between its offers.
+        self.assertNotIn("Магазин panel", self.orca.said()[since:])
+        self.press("Return", then=notification("Деньги : 3500, PC : есть"))
         key("Return")
-        self.assertIn("Деньги : 3500, Знания : 75, Текущая работа : Дворник(50$ в день),",
+        self.assertIn("Деньги : 3500, Знания : 75, PC : есть, Текущая работа : Дворник(50$ в день),",
                       self.values())
         self.tab_to("Продавец(100$ в день)")
 
         self.press("Return", then=notification("Текущая работа : Продавец(100$ в день)"))
         key("Return")
-        self.assertIn("Деньги : 3500, Знания : 75, Текущая работа : Продавец(100$ в день),",
+        self.assertIn("Деньги : 3500, Знания : 75, PC : есть, Текущая работа : Продавец(100$ в день),",
                       self.values())
         self.tab_to("Менеджер(180$ в день)")
         self.tab_to("Бухгалтер(300$ в день)")
         self.tab_to("Директор(500$ в день)")
         self.press("Return", then=notification("Текущая работа : Директор(500$ в день)"))
         key("Return")
-        self.assertIn("Деньги : 3500, Знания : 75, Текущая работа : Директор(500$ в день),",
+        self.assertIn("Деньги : 3500, Знания : 75, PC : есть, Текущая работа : Директор(500$ в день),",
                       self.values())
 
         # Going on: the first hunger tick brings satiety to the warning level, the other ticks
         # are not spoken, and the first day tick (which never draws an event) wins the game.
         resumed, _ = self.press("F2", then=notification("Пауза снята"))
         warned, _ = self.expect(notification("Сытость : 20%"), resumed, timeout=HUNGER_S + WAIT_S)
-        won, _ = self.expect("alert Brisvale.", warned, timeout=DAY_S + WAIT_S)
-        self.expect("Победа!", won)
+        won, _ = self.expect(box("Победа!"), warned, timeout=DAY_S + WAIT_S)
         heard = self.notices(resumed, won)
         self.assertEqual(len(heard), 1, heard)
         self.assertRegex(heard[0], notification("Сытость : 20%"))
         key("Return")
         self.assertEqual(self.program.wait(WAIT_S), 0)
+        self.assertEqual([line for line in self.orca.said() if PERCENTAGE.search(line)], [])
 
         # Nothing that was spoken went into a file: the game's folder holds the saved game only,
         # and no file in the home folder holds a caption the game spoke.

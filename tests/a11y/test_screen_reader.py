@@ -134,11 +134,12 @@ class ScreenReaderTest(unittest.TestCase):
             self.program.wait(WAIT_S)
         self.folder.cleanup()
 
-    def window(self, role, name):
-        """The shown and active top-level window of that role and name."""
+    def window(self, role, name, starting=False):
+        """The shown and active top-level window of that role and name (or whose name starts so)."""
         def find():
             for window in self.app:
-                if (window is not None and self.a11y.role(window) == role and window.name == name
+                if (window is not None and self.a11y.role(window) == role
+                        and (window.name.startswith(name) if starting else window.name == name)
                         and self.a11y.showing(window) and self.a11y.active(window)):
                     return window
             return None
@@ -173,9 +174,10 @@ class ScreenReaderTest(unittest.TestCase):
     def expect_box(self, since, text=None, starting=None):
         """A box opens over the main window, is read with its text, closes with Enter, and the
         main window has the keyboard again."""
-        box = self.window("alert", "Brisvale")
+        # Named with its title and its text, which a screen reader then reads however short it is.
+        box = self.window("alert", "Brisvale: " + (text or starting), starting=text is None)
         self.a11y.wait_for("the box's activation", lambda: (
-            "window:activate", "alert", "Brisvale") in self.a11y.events[since:])
+            "window:activate", "alert", box.name) in self.a11y.events[since:])
         self.assertTrue(self.a11y.showing(self.child(box, "label", text, starting)))
         self.expect_focused(self.child(box, "push button", "OK"))
         heard = self.a11y.heard(box)
@@ -213,7 +215,8 @@ class ScreenReaderTest(unittest.TestCase):
         self.assertGreaterEqual(self.a11y.value(joy), 98)
         report["main window"] = self.a11y.heard(main)
 
-        # Enter on the focused food button buys food: the money and the gauge follow.
+        # Enter on the focused food button buys food: the money and the gauge follow, the gauge
+        # without telling of it (the game's notice says the new satiety).
         food = self.child(main, "push button", "Еда - 50$")
         self.expect_focused(food)
         before = self.a11y.value(satiety)
@@ -221,11 +224,11 @@ class ScreenReaderTest(unittest.TestCase):
         key("Return")
         self.wait_for_name(values["Деньги :"], "Деньги : 950", since)
         self.a11y.wait_for("satiety up by 10", lambda: self.a11y.value(satiety) >= before + 9)
-        self.assertIn(("object:property-change:accessible-value", "progress bar", "Сытость"),
-                      self.a11y.events[since:])
+        self.assertNotIn(("object:property-change:accessible-value", "progress bar", "Сытость"),
+                         self.a11y.events[since:])
 
         key("F1")
-        about = self.window("dialog", "Справка")
+        about = self.window("dialog", "Справка: Brisvale, by Tarnwick, https://", starting=True)
         self.expect_named(about)
         self.expect_focused(self.child(about, "push button", "OK"))
         self.child(about, "label", "Brisvale")

@@ -37,7 +37,7 @@ constexpr TPlace MainWindowControls[] = {
     {"Gauge1", "ClientArea", 64, 32, 129, 17},     {"Gauge2", "ClientArea", 64, 56, 129, 17},
     {"Label14", "ClientArea", 104, 120, 97, 33},   {"GroupBox1", "ClientArea", 200, 8, 225, 113},
     {"Button1", "GroupBox1", 8, 16, 209, 25},      {"Button10", "GroupBox1", 8, 80, 209, 25},
-    {"Button2", "ClientArea", 208, 56, 209, 25},   {"GroupBox2", "ClientArea", 200, 128, 225, 41},
+    {"Button2", "GroupBox1", 8, 48, 209, 25},      {"GroupBox2", "ClientArea", 200, 128, 225, 41},
     {"GroupBox3", "ClientArea", 8, 152, 185, 145}, {"Button3", "GroupBox3", 8, 16, 169, 25},
     {"Button4", "GroupBox3", 8, 48, 169, 25},      {"Button5", "GroupBox3", 8, 80, 169, 25},
     {"Button12", "GroupBox3", 8, 112, 169, 25},    {"GroupBox4", "ClientArea", 200, 176, 225, 121},

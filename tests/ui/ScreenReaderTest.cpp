@@ -7,6 +7,8 @@
 #include "game/JobLadder.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QMenu>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
@@ -120,8 +122,8 @@ TEST_F(ScreenReader, AnEmptyConditionIsReadAsItsCaptionAlone)
 }
 
 // Each change of a value is announced by a name change of its label, whatever made it: a purchase,
-// a day, a new game, a load; a value that stayed the same is not announced again. The gauges
-// announce their value.
+// a day, a new game, a load; a value that stayed the same is not announced again. A gauge's change
+// is not announced: a screen reader would speak it unasked, cutting off what it was reading.
 TEST_F(ScreenReader, EachChangeOfAValueIsAnnounced)
 {
     TTestProgram p;
@@ -169,15 +171,17 @@ TEST_F(ScreenReader, EachChangeOfAValueIsAnnounced)
     p.Restore([](TGameState& s) { s.Money = 1000; });
     Announced.clear();
     p.ClickInMainWindow("Button6"); // the cinema: joy up by 30
-    const auto joy = std::find_if(Announced.begin(), Announced.end(), [](const TAnnouncement& a) {
-        return a.Object == "Gauge2" && a.Type == QAccessible::ValueChanged;
-    });
-    ASSERT_NE(joy, Announced.end());
-    EXPECT_EQ(joy->Said, QString::number(p.State().Joy));
+    p.Time.AdvanceBy(OneDay);       // and both gauges down
+    EXPECT_LT(p.State().Joy, 100);
+    for (const TAnnouncement& a : Announced) {
+        EXPECT_FALSE(a.Object.startsWith("Gauge")) << a.Object.toStdString() << " " << a.Type;
+    }
+    QAccessibleInterface* joy = QAccessible::queryAccessibleInterface(p.Control("Gauge2"));
+    EXPECT_EQ(joy->valueInterface()->currentValue().toInt(), p.State().Joy);
 }
 
 // A message or an error box is announced as an alert when it opens, and read with its text: its
-// name is the title, and the text is a label in it.
+// name is the title and the text, and the text is a label in it.
 TEST_F(ScreenReader, ABoxIsAnnouncedAndReadWithItsText)
 {
     TTestProgram p(EBoxes::Real);
@@ -188,12 +192,14 @@ TEST_F(ScreenReader, ABoxIsAnnouncedAndReadWithItsText)
     const auto read = [&](QWidget* box) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
         EXPECT_EQ(accessible->role(), QAccessible::AlertMessage);
-        EXPECT_EQ(accessible->text(QAccessible::Name), "Brisvale");
+        // Named with its text as well as its title: a screen reader reads short texts by the name.
+        EXPECT_EQ(accessible->text(QAccessible::Name), "Brisvale: " + BoxText(box));
         const bool alerted =
             std::any_of(Announced.begin(), Announced.end(), [&](const TAnnouncement& a) {
                 return a.Type == QAccessible::Alert && a.Object == box->objectName();
             });
         EXPECT_TRUE(alerted) << box->objectName().toStdString();
+
         for (int i = 0; i < accessible->childCount(); ++i) {
             QAccessibleInterface* child = accessible->child(i);
             if (child->role() == QAccessible::StaticText && !child->state().invisible) {
@@ -224,13 +230,19 @@ QStringList NoticesSpoken()
     return spoken;
 }
 
-// A player's command is spoken with every value it changed, the pause and its end too, and F3
-// speaks every value; a refusal says nothing more than its box, and the clocks' ticks are spoken
-// only when a gauge falls to a warning level.
+// The first game is spoken whole once its window is on the screen; a player's command is spoken
+// with every value it changed, the pause and its end too, a save with its file's name, and F3
+// speaks every value; a refusal and a cancelled save say nothing more than their box, and the
+// clocks' ticks are spoken only when a gauge falls to a warning level.
 TEST_F(ScreenReader, ACommandIsSpokenWithWhatItChangedAndATickOnlyAtAWarningLevel)
 {
     TTestProgram p;
     ASSERT_TRUE(p.StartFromDialog("Button1"));
+    EXPECT_EQ(
+        NoticesSpoken(),
+        QStringList{"День : 1, Сытость : 10%, Радость : 100%, Деньги : 1000, Знания : 3, PC : "
+                    "нет, Текущая работа : Дворник(50$ в день), Условие победы : Деньги = "
+                    "10 000"});
     p.Restore([](TGameState& s) {
         s.Satiety = 12;
         s.Knowledge = 20;
@@ -250,8 +262,22 @@ TEST_F(ScreenReader, ACommandIsSpokenWithWhatItChangedAndATickOnlyAtAWarningLeve
         {"a refusal", [&] { p.ClickInMainWindow("Button10"); }, {}},
         {"F3",
          [&] { p.Press(Qt::Key_F3); },
-         {"День : 1, Сытость : 22%, Радость : 100%, Деньги : 850, Знания : 21, Текущая работа : "
-          "Продавец(100$ в день), Условие победы : Деньги = 10 000"}},
+         {"День : 1, Сытость : 22%, Радость : 100%, Деньги : 850, Знания : 21, PC : нет, Текущая "
+          "работа : Продавец(100$ в день), Условие победы : Деньги = 10 000"}},
+        {"a save",
+         [&] {
+             p.Files.Path = p.Folder.Path() / std::filesystem::path(u8"игра.gaz");
+             p.Press(Qt::Key_S, Qt::ControlModifier);
+             p.Files.Path = DataFile("example.gaz");
+         },
+         {"Игра сохранена : игра.gaz"}},
+        {"a cancelled save",
+         [&] {
+             p.Files.Path.reset();
+             p.Press(Qt::Key_S, Qt::ControlModifier);
+             p.Files.Path = DataFile("example.gaz");
+         },
+         {}},
         {"pause", [&] { p.Press(Qt::Key_F2); }, {"Пауза"}},
         {"resume", [&] { p.Press(Qt::Key_F2); }, {"Пауза снята"}},
         {"a tick to 21", [&] { p.Time.AdvanceBy(StartIntervals::HungerMs); }, {}},
@@ -268,12 +294,18 @@ TEST_F(ScreenReader, ACommandIsSpokenWithWhatItChangedAndATickOnlyAtAWarningLeve
              p.Script.Then([](QWidget* form2) { ClickButton(form2, "Button2"); });
              p.Press(Qt::Key_N, Qt::ControlModifier);
          },
-         {"День : 1, Сытость : 10%, Радость : 100%, Деньги : 1000, Знания : 3, Текущая работа : "
-          "Дворник(50$ в день), Условие победы : Знания = 100"}},
+         {"День : 1, Сытость : 10%, Радость : 100%, Деньги : 1000, Знания : 3, PC : нет, Текущая "
+          "работа : Дворник(50$ в день), Условие победы : Знания = 100"}},
+        {"the PC",
+         [&] {
+             p.Restore([](TGameState& s) { s.Money = 1600; });
+             p.ClickInMainWindow("Button10");
+         },
+         {"Деньги : 100, PC : есть"}},
         {"a load",
          [&] { p.Press(Qt::Key_L, Qt::ControlModifier); },
-         {"День : 12, Сытость : 35%, Радость : 61%, Деньги : 640, Знания : 27, Текущая работа : "
-          "Продавец(100$ в день), Условие победы : Деньги = 10 000"}},
+         {"День : 12, Сытость : 35%, Радость : 61%, Деньги : 640, Знания : 27, PC : есть, Текущая "
+          "работа : Продавец(100$ в день), Условие победы : Деньги = 10 000"}},
     };
     Announced.clear();
     for (const Step& step : steps) {
@@ -281,6 +313,103 @@ TEST_F(ScreenReader, ACommandIsSpokenWithWhatItChangedAndATickOnlyAtAWarningLeve
         EXPECT_EQ(NoticesSpoken(), step.spoken) << step.what;
     }
     EXPECT_EQ(p.Messages.Shown, std::vector<std::string>{"Мало денег!"});
+}
+
+struct StartCase {
+    const char* Name;
+    const char* dialogButton; // none: the saved game is named on the command line
+    bool withFile;
+    const char* spoken;
+};
+const StartCase Starts[] = {
+    {"AChosenCondition", "Button2", false,
+     "День : 1, Сытость : 10%, Радость : 100%, Деньги : 1000, Знания : 3, PC : нет, Текущая "
+     "работа : Дворник(50$ в день), Условие победы : Знания = 100"},
+    {"ALoadFromTheDialog", "Загрузить игру...", true,
+     "День : 12, Сытость : 35%, Радость : 61%, Деньги : 640, Знания : 27, PC : есть, Текущая "
+     "работа : Продавец(100$ в день), Условие победы : Деньги = 10 000"},
+    {"ACancelledLoad", "Загрузить игру...", false,
+     "День : 1, Сытость : 10%, Радость : 100%, Деньги : 1000, Знания : 3, PC : нет, Текущая "
+     "работа : Дворник(50$ в день), Условие победы :"},
+    {"AGameOnTheCommandLine", nullptr, true,
+     "День : 12, Сытость : 35%, Радость : 61%, Деньги : 640, Знания : 27, PC : есть, Текущая "
+     "работа : Продавец(100$ в день), Условие победы : Деньги = 10 000"},
+};
+struct ScreenReaderStart : ScreenReader, testing::WithParamInterface<StartCase> {};
+
+// The first game is spoken whole once its window is on the screen, however it began: a loaded
+// game does not sound like a cancelled load. Nothing is spoken before.
+TEST_P(ScreenReaderStart, TheFirstGameIsSpokenWholeOnceItsWindowIsUp)
+{
+    const StartCase& c = GetParam();
+    TTestProgram p;
+    if (c.withFile) {
+        p.Files.Path = DataFile("example.gaz");
+    }
+    bool started = false;
+    if (c.dialogButton != nullptr) {
+        started = p.StartFromDialog(QString::fromUtf8(c.dialogButton));
+    } else {
+        started = p.Activated(p.Program.Start(DataFile("example.gaz")));
+    }
+    ASSERT_TRUE(started);
+    EXPECT_EQ(NoticesSpoken(), QStringList{QString::fromUtf8(c.spoken)});
+}
+
+INSTANTIATE_TEST_SUITE_P(, ScreenReaderStart, testing::ValuesIn(Starts), TRowName());
+
+// While a box is open the game says nothing of its own: a warning that falls due then is said once
+// the box has closed and the window has the keyboard again, as it is by then.
+TEST_F(ScreenReader, WhatFallsDueWhileABoxIsOpenIsSaidOnceItHasClosed)
+{
+    TTestProgram p(EBoxes::Real);
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
+    p.Restore([](TGameState& s) {
+        s.Satiety = 21;
+        s.Money = 0;
+    });
+    Announced.clear();
+    QStringList whileOpen;
+    p.Script.Then([&](QWidget* box) {
+        QApplication::setActiveWindow(box);             // as a desktop gives it the keyboard
+        p.Time.AdvanceBy(2 * StartIntervals::HungerMs); // to 20, a warning, then to 19
+        whileOpen = NoticesSpoken();
+        ClickButton(box, "OK");
+    });
+    p.ClickInMainWindow("Button1");
+    EXPECT_EQ(p.Script.Opened.back(), "Brisvale: Мало денег!");
+    EXPECT_EQ(whileOpen, QStringList{});
+    EXPECT_EQ(NoticesSpoken(), QStringList{});
+    QApplication::setActiveWindow(&p.Form1());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(NoticesSpoken(), QStringList{"Сытость : 19%"});
+}
+
+// A menu item hands a screen reader its shortcut where Orca looks for one, as the third part of
+// "<mnemonic>;<full sequence>;<shortcut>", with its caption and its check mark.
+TEST_F(ScreenReader, AMenuItemGivesItsShortcutWhereAScreenReaderLooksForIt)
+{
+    TTestProgram p;
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
+    p.Press(Qt::Key_F2);
+    const auto* menu = p.Form1().findChild<QMenu*>(QStringLiteral("N1"));
+    ASSERT_NE(menu, nullptr);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(const_cast<QMenu*>(menu));
+    QStringList read;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* item = list->child(i);
+        if (item->role() != QAccessible::MenuItem) {
+            continue;
+        }
+        QAccessibleActionInterface* action = item->actionInterface();
+        ASSERT_NE(action, nullptr) << item->text(QAccessible::Name).toStdString();
+        read << item->text(QAccessible::Name) + QLatin1Char('|') +
+                    action->keyBindingsForAction(action->actionNames().value(0)).join(u';') +
+                    (item->state().checked ? QStringLiteral("|checked") : QString());
+    }
+    EXPECT_EQ(read, (QStringList{"Новая...|;Ctrl+N;Ctrl+N", "Загрузить...|;Ctrl+L;Ctrl+L",
+                                 "Сохранить...|;Ctrl+S;Ctrl+S", "Пауза|;F2;F2|checked",
+                                 "Выход|;Ctrl+C;Ctrl+C"}));
 }
 
 struct ClosingCase {

@@ -55,7 +55,17 @@ struct TTestProgram {
     bool StartFromDialog(const QString& dialogButton)
     {
         Script.Then([dialogButton](QWidget* form2) { ClickButton(form2, dialogButton); });
-        return Program.Start();
+        return Activated(Program.Start());
+    }
+    // The main window once it is on the screen gets the keyboard, as a desktop gives it to the
+    // window that asks for it (offscreen, only when events are processed).
+    bool Activated(bool started)
+    {
+        if (started) {
+            QApplication::setActiveWindow(&Form1());
+            QCoreApplication::processEvents();
+        }
+        return started;
     }
 
     TForm1& Form1() { return Program.Form1(); }

@@ -6,6 +6,9 @@
 #include "platform/Shutdown.h"
 #include "ui/Unit2.h"
 
+#include <QApplication>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace brisvale::test {
@@ -53,6 +56,24 @@ TEST_F(VictoryDialog, TheLoadButtonRunsTheLoadCommandThenCloses)
     EXPECT_FALSE(form2.isVisible());
     EXPECT_TRUE(H.DayClock.Enabled());
     EXPECT_TRUE(Errors.Shown.empty());
+}
+
+// Enter presses the focused button as Space does: the dialog closes when the key is released, not
+// while it is down (a screen reader then misses where the focus went).
+TEST_F(VictoryDialog, EnterChoosesTheFocusedConditionWhenItIsReleased)
+{
+    bool openWhileDown = false;
+    Script.Then([&](QWidget* form2) {
+        QApplication::setActiveWindow(form2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_Return);
+        openWhileDown = form2->isVisible() && H.Game.State().VictoryCondition.empty();
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    TForm2 form2(Dependencies());
+    EXPECT_TRUE(openWhileDown);
+    EXPECT_FALSE(form2.isVisible());
+    EXPECT_EQ(H.Game.State().VictoryCondition, "Знания = 100");
 }
 
 // "Выход" ends the game: nothing starts, and the ending is called once.

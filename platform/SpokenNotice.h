@@ -15,7 +15,6 @@ namespace brisvale {
 // when Debian 12 is no longer supported, if Orca then speaks those name changes (the Orca test
 // tells).
 //
-//
 // A screen reader cuts off what it is reading for each notice. So that a box or dialog is read
 // whole, nothing is told while one is open, nor before the window is on the screen; once the last
 // one has closed and the window has the keyboard again (the screen reader has said where the focus

@@ -162,9 +162,8 @@ void TForm1::CreateControls()
     GroupBox1 = PlaceGroupBox(client, "GroupBox1", 200, 8, 225, 113, QStringLiteral("Магазин"));
     Button1 = PlaceButton(GroupBox1, "Button1", 8, 16, 209, 25, ToQString(Purchases::Food.Caption));
     Button10 = PlaceButton(GroupBox1, "Button10", 8, 80, 209, 25, ToQString(Purchases::PC.Caption));
-    // Between food and the PC, at the window's 208, 56. The Windows original has it on the window
-    // itself, over the shop; in the shop, a screen reader does not leave the shop and name it
-    // again ("Магазин panel") between books and the PC.
+    // Between food and the PC, at the window's 208, 56, and in the shop: a screen reader going from
+    // books to the PC then stays in the shop, rather than leaving it and naming it again.
     Button2 =
         PlaceButton(GroupBox1, "Button2", 8, 48, 209, 25, ToQString(Purchases::Books.Caption));
 

@@ -17,7 +17,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -394,7 +396,13 @@ void TForm1::N4Click()
 
 void TForm1::F10Press()
 {
-    menuBar()->setActiveAction(N1->menuAction());
+    // As Alt pressed and let go alone: the menu bar takes the keyboard with its first menu chosen,
+    // and Escape gives the focus back to the offer that had it. (Choosing the menu from here would
+    // leave the focus on the menu bar, and the offers' keys with it.)
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &press);
+    QCoreApplication::sendEvent(this, &release);
 }
 
 void TForm1::N10Click()

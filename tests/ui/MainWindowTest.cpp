@@ -254,6 +254,24 @@ TEST(MainWindow, EveryControlIsReachableByTheKeyboard)
     EXPECT_NE(p.Form1().menuBar()->activeAction(), nullptr);
 }
 
+// F10 takes the player to the menu as Alt does, and Escape, once in the menu and once on the menu
+// bar, gives the keyboard back to the offer that had it.
+TEST(MainWindow, F10OpensTheMenuAndEscapeGivesTheKeyboardBack)
+{
+    TTestProgram p;
+    ASSERT_TRUE(p.StartFromDialog("Button1"));
+    Activate(&p.Form1());
+    p.Control("Button10")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    ASSERT_NE(p.Form1().menuBar()->activeAction(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(p.Form1().menuBar()->activeAction(), nullptr);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "Button10");
+}
+
 struct PressCase {
     const char* Name;
     Qt::Key key;

@@ -288,9 +288,12 @@ class OrcaTest(unittest.TestCase):
         since = self.now()
         key("ctrl+s")
         self.expect("File name: text", since)
-        saved = self.now()
+        saved, since_byte = self.now(), self.orca.log_size()
         self.type_file_name("saved.gaz", "alt+s")
         self.expect(notification("Игра сохранена : saved.gaz"), saved)
+        # The keyboard is back on the offer that had it, and Orca is done with the window: a key
+        # pressed before then may be heard against what Orca still has to catch up on.
+        self.orca.wait_for_focus_on("PC (радость +10 в день) - 1500$", since_byte)
         self.assertTrue(os.path.exists(os.path.join(self.folder.name, "saved.gaz")))
 
         # The about box is read whole: the program, its maker, its web address and the credits.

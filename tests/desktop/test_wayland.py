@@ -55,13 +55,25 @@ class Weston:
             self.env["LSAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
         self.env.pop("DISPLAY")
         self.env.pop("QT_QPA_PLATFORM", None)
-        wait_until("Weston's window", lambda: host.xdotool("search", "--classname", "weston"))
+        wait_until("Weston's window", lambda: self.running() and host.xdotool(
+            "search", "--classname", "weston"))
         if xwayland:
             # Weston starts its X server when the first X client connects to the display it names.
             self.env["DISPLAY"] = wait_until("Weston's X server", self.xwayland_display)
         else:
             wait_until("Weston's socket", lambda: os.path.exists(
                 os.path.join(self.runtime, "wayland-brisvale")))
+
+    def running(self):
+        """Whether Weston still runs; one that has ended fails the test with the end of its log."""
+        if self.process.poll() is None:
+            return True
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as log:
+                tail = "".join(log.readlines()[-20:])
+        except FileNotFoundError:
+            tail = "(no log)"
+        raise AssertionError(f"Weston ended with status {self.process.returncode}:\n{tail}")
 
     def xwayland_display(self):
         with open(self.log) as log:

@@ -371,7 +371,7 @@ TEST_F(ScreenReader, WhatFallsDueWhileABoxIsOpenIsSaidOnceItHasClosed)
     Announced.clear();
     QStringList whileOpen;
     p.Script.Then([&](QWidget* box) {
-        QApplication::setActiveWindow(box);             // as a desktop gives it the keyboard
+        Activate(box);                                  // as a desktop gives it the keyboard
         p.Time.AdvanceBy(2 * StartIntervals::HungerMs); // to 20, a warning, then to 19
         whileOpen = NoticesSpoken();
         ClickButton(box, "OK");
@@ -380,7 +380,7 @@ TEST_F(ScreenReader, WhatFallsDueWhileABoxIsOpenIsSaidOnceItHasClosed)
     EXPECT_EQ(p.Script.Opened.back(), "Brisvale: Мало денег!");
     EXPECT_EQ(whileOpen, QStringList{});
     EXPECT_EQ(NoticesSpoken(), QStringList{});
-    QApplication::setActiveWindow(&p.Form1());
+    Activate(&p.Form1());
     QCoreApplication::processEvents();
     EXPECT_EQ(NoticesSpoken(), QStringList{"Сытость : 19%"});
 }

@@ -62,7 +62,7 @@ struct TTestProgram {
     bool Activated(bool started)
     {
         if (started) {
-            QApplication::setActiveWindow(&Form1());
+            Activate(&Form1());
             QCoreApplication::processEvents();
         }
         return started;

@@ -2,6 +2,7 @@
 #include "GameHarness.h"
 #include "ModalScript.h"
 #include "RecordingErrorBox.h"
+#include "UiTestSupport.h"
 #include "platform/DefaultHandler.h"
 #include "platform/Shutdown.h"
 #include "ui/Unit2.h"
@@ -64,7 +65,7 @@ TEST_F(VictoryDialog, EnterChoosesTheFocusedConditionWhenItIsReleased)
 {
     bool openWhileDown = false;
     Script.Then([&](QWidget* form2) {
-        QApplication::setActiveWindow(form2);
+        Activate(form2);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyPress(QApplication::focusWidget(), Qt::Key_Return);
         openWhileDown = form2->isVisible() && H.Game.State().VictoryCondition.empty();

@@ -83,18 +83,20 @@ inline std::optional<QString> WaitForWindow(const QString& title,
                                             std::optional<QSize> size = std::nullopt,
                                             const QStringList& except = {})
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < WaitMs) {
+    std::optional<QString> found;
+    const bool shown = WaitUntil([&] {
         for (const QString& window : WindowsTitled(title)) {
             if (!except.contains(window) && (!size || WindowSize(window) == *size)) {
-                return window;
+                found = window;
+                return true;
             }
         }
-        QThread::msleep(50);
+        return false;
+    });
+    if (!shown) {
+        ADD_FAILURE() << "no window " << title.toStdString();
     }
-    ADD_FAILURE() << "no window " << title.toStdString();
-    return std::nullopt;
+    return found;
 }
 
 inline void Click(const QString& window, int x, int y)

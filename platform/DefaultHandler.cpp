@@ -1,7 +1,7 @@
 // Running a handler inside the guard.
 #include "DefaultHandler.h"
 
-#include "Boxes.h"
+#include "MessageBoxes.h"
 #include "Shutdown.h"
 
 #include <exception>

@@ -1,8 +1,8 @@
 // Running an open or a save dialog.
 #include "FileDialog.h"
 
-#include "Boxes.h"
 #include "Shutdown.h"
+#include "WindowPlacement.h"
 
 #include <QCoreApplication>
 #include <QDir>

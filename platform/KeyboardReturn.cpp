@@ -29,13 +29,13 @@ bool TKeyboardReturn::eventFilter(QObject* watched, QEvent* event)
         if (widget->isWindow() && widget->isModal()) {
             // Queued: by then the closed window's exec() has returned, and a box that its caller
             // opens at once (an error after a file dialog) is the modal window in front.
-            QTimer::singleShot(0, this, [this] { GiveBack(); });
+            QTimer::singleShot(0, this, [this] { ActivateWindowAgain(); });
         }
     }
     return false;
 }
 
-void TKeyboardReturn::GiveBack()
+void TKeyboardReturn::ActivateWindowAgain()
 {
     if (shutdown_.Started() || window_ == nullptr || !window_->isVisible() ||
         QApplication::activeModalWidget() != nullptr) {

@@ -24,7 +24,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void GiveBack();
+    void ActivateWindowAgain();
 
     QPointer<QWidget> window_;
     const TShutdown& shutdown_;

@@ -12,7 +12,7 @@ namespace brisvale {
 QFont WindowFont()
 {
     QFont font;
-    font.setFamilies(QStringList{QStringLiteral("MS Sans Serif")} + FacesOfTheWindowsWidths());
+    font.setFamilies(QStringList{QStringLiteral("MS Sans Serif")} + FacesWithArialWidths());
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     // Hinted up and down only, at fractional advances: the widths are the font's own, the same on
@@ -21,7 +21,7 @@ QFont WindowFont()
     return font;
 }
 
-const QStringList& FacesOfTheWindowsWidths()
+const QStringList& FacesWithArialWidths()
 {
     static const QStringList faces{QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
                                    QStringLiteral("Arial")};
@@ -43,7 +43,7 @@ void UseWindowFont()
 #ifdef BRISVALE_BUILT_IN_FONT
     const QStringList installed = QFontDatabase::families();
     const bool hasTheWidths =
-        std::any_of(FacesOfTheWindowsWidths().begin(), FacesOfTheWindowsWidths().end(),
+        std::any_of(FacesWithArialWidths().begin(), FacesWithArialWidths().end(),
                     [&installed](const QString& face) { return installed.contains(face); });
     if (!hasTheWidths) {
         QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSans-Regular.ttf"));

@@ -7,13 +7,13 @@
 namespace brisvale {
 
 // "MS Sans Serif" at 8 points (11 pixels high), or where it is missing one of the faces with the
-// widths of the Windows sans (FacesOfTheWindowsWidths). The windows are laid out in pixels for these
-// widths.
+// widths of Arial, the Windows sans (FacesWithArialWidths). The windows are laid out in pixels for
+// these widths.
 QFont WindowFont();
 
-// The faces that have Liberation Sans's widths, glyph for glyph: Liberation Sans itself and the
-// fonts it was made to match.
-const QStringList& FacesOfTheWindowsWidths();
+// The faces that have Arial's widths, glyph for glyph: Liberation Sans, made to match them, Arimo,
+// and Arial itself.
+const QStringList& FacesWithArialWidths();
 
 // Before the application exists: on Windows, Qt's own FreeType draws the text, as on Linux, rather
 // than GDI. GDI draws the font at 11 pixels as its hinting table asks, black and white and snapped

@@ -5,8 +5,8 @@
 #include "DialogFileChooser.h"
 #include "FormDependencies.h"
 #include "game/Random.h"
-#include "platform/Boxes.h"
 #include "platform/DefaultHandler.h"
+#include "platform/MessageBoxes.h"
 #include "platform/Shutdown.h"
 #include "platform/TimerClock.h"
 

@@ -4,11 +4,11 @@
 #include "Controls.h"
 #include "game/Game.h"
 #include "game/VictoryConditions.h"
-#include "platform/Boxes.h"
 #include "platform/DefaultHandler.h"
 #include "platform/Shutdown.h"
 #include "platform/Text.h"
 #include "platform/WindowFont.h"
+#include "platform/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QPushButton>

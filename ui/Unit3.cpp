@@ -3,8 +3,9 @@
 
 #include "Controls.h"
 #include "ProgramIcon.h"
-#include "platform/Boxes.h"
+#include "platform/MessageBoxes.h"
 #include "platform/WindowFont.h"
+#include "platform/WindowPlacement.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -41,8 +42,8 @@ TAboutBox::TAboutBox(TDefaultHandler& guard, QWidget* parent) : QDialog(parent)
                                 QString::fromLatin1(ApplicationTitle));
     Version = AutoSizeLabel(Panel1, "Version", 88, 40, LabelHeight, QStringLiteral("by Tarnwick"));
     // The makers' web address, the project's homepage as the packages give it.
-    Copyright =
-        AutoSizeLabel(Panel1, "Copyright", 8, 80, LabelHeight, QStringLiteral(BRISVALE_HOMEPAGE));
+    WebAddress =
+        AutoSizeLabel(Panel1, "WebAddress", 8, 80, LabelHeight, QStringLiteral(BRISVALE_HOMEPAGE));
 
     Comments = WrappedLabel(Panel1, "Comments", 8, 112, 248, 39);
     Comments->setText(QStringLiteral("Замысел и правила игры: Tarnwick. Программа и окна: "
@@ -53,7 +54,7 @@ TAboutBox::TAboutBox(TDefaultHandler& guard, QWidget* parent) : QDialog(parent)
     // is read whole on both, and each text once: a text that the name holds is not read again.
     setAccessibleName(windowTitle() + QStringLiteral(": ") + ProductName->text() +
                       QStringLiteral(", ") + Version->text() + QStringLiteral(", ") +
-                      Copyright->text() + QStringLiteral(". ") + Comments->text());
+                      WebAddress->text() + QStringLiteral(". ") + Comments->text());
 
     OKButton = PlaceButton(this, "OKButton", 111, 180, 75, 25, QStringLiteral("OK"));
     OKButton->setDefault(true); // Enter presses it

@@ -28,7 +28,7 @@ private:
     QLabel* ProgramIcon = nullptr; // the program's icon, centred in its square
     QLabel* ProductName = nullptr; // "Brisvale"
     QLabel* Version = nullptr;     // "by Tarnwick"
-    QLabel* Copyright = nullptr;   // the makers' web address
+    QLabel* WebAddress = nullptr;  // the makers' web address
     QLabel* Comments = nullptr;    // who made what
     QPushButton* OKButton = nullptr;
 };

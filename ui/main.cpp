@@ -3,9 +3,9 @@
 #include "CommandLine.h"
 #include "Program.h"
 #include "RealDependencies.h"
-#include "platform/Boxes.h"
+#include "platform/MessageBoxes.h"
+#include "platform/NoOverflowIconStyle.h"
 #include "platform/OneSizeWindows.h"
-#include "platform/StartupStyle.h"
 #include "platform/WindowFont.h"
 
 #include <QApplication>
@@ -255,7 +255,7 @@ int main(int argc, char* argv[])
     static char fallbackName[] = "brisvale";
     const std::unique_ptr<QApplication> app =
         TStartUpMessages::OpenApplication(argc > 0 ? argv[0] : fallbackName);
-    QApplication::setStyle(new brisvale::TStartupStyle); // the application takes ownership
+    QApplication::setStyle(new brisvale::TNoOverflowIconStyle); // the application takes ownership
     const brisvale::TOneSizeWindows oneSize;
     brisvale::UseWindowFont();
     // The title is the caption of the main window and of every box. No display name is set: Qt

@@ -1,11 +1,11 @@
 // The message box, the error box and the default handler that shows errors in it; the end of the
 // program closing stacked boxes.
-#include "platform/Boxes.h"
 #include "ModalScript.h"
 #include "RecordingErrorBox.h"
 #include "RowName.h"
 #include "game/GameError.h"
 #include "platform/DefaultHandler.h"
+#include "platform/MessageBoxes.h"
 #include "platform/Shutdown.h"
 #include "platform/TimerClock.h"
 

@@ -1,7 +1,7 @@
 // An error box that keeps the texts it was asked to show instead of opening.
 #pragma once
 
-#include "platform/Boxes.h"
+#include "platform/MessageBoxes.h"
 
 #include <QString>
 

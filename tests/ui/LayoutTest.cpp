@@ -5,9 +5,9 @@
 
 #include "game/JobLadder.h"
 #include "game/VictoryConditions.h"
-#include "platform/Boxes.h"
 #include "platform/Text.h"
 #include "platform/WindowFont.h"
+#include "platform/WindowPlacement.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -213,8 +213,7 @@ void ExpectButtonCaptionsFit(QWidget* window)
 void ExpectFont(const QWidget* window)
 {
     const QFontInfo font(window->font());
-    EXPECT_TRUE(font.family() == "MS Sans Serif" ||
-                FacesOfTheWindowsWidths().contains(font.family()))
+    EXPECT_TRUE(font.family() == "MS Sans Serif" || FacesWithArialWidths().contains(font.family()))
         << font.family().toStdString();
     EXPECT_EQ(font.pixelSize(), 11);
 }
@@ -328,7 +327,7 @@ TEST_F(Layout, TheAboutBoxHasItsTextsInPlace)
     const int panelInside = 281 - 2;
     for (const auto& [name, left, top] :
          {std::tuple{"ProductName", 88, 16}, std::tuple{"Version", 88, 40},
-          std::tuple{"Copyright", 8, 80}}) {
+          std::tuple{"WebAddress", 8, 80}}) {
         const QLabel* label = about.findChild<QLabel*>(QString::fromLatin1(name));
         EXPECT_EQ(label->pos(), QPoint(left, top)) << name;
         EXPECT_LE(left + QFontMetrics(label->font()).horizontalAdvance(label->text()), panelInside)

@@ -425,7 +425,7 @@ TEST(AboutBox, NamesTheGameAndItsMakers)
     EXPECT_EQ(about.windowTitle(), "Справка");
     EXPECT_EQ(text("ProductName"), "Brisvale");
     EXPECT_EQ(text("Version"), "by Tarnwick");
-    EXPECT_EQ(text("Copyright"), "https://tarnwick.example/brisvale");
+    EXPECT_EQ(text("WebAddress"), "https://tarnwick.example/brisvale");
     EXPECT_TRUE(text("Comments").contains("Tarnwick"));
     const QPixmap icon = about.findChild<QLabel*>(QStringLiteral("ProgramIcon"))->pixmap();
     EXPECT_EQ(icon.deviceIndependentSize().toSize(), QSize(64, 64));

@@ -1,12 +1,12 @@
 // The program's widget style.
-#include "StartupStyle.h"
+#include "NoOverflowIconStyle.h"
 
 #include <QIcon>
 
 namespace brisvale {
 
-QIcon TStartupStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
-                                  const QWidget* widget) const
+QIcon TNoOverflowIconStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
+                                         const QWidget* widget) const
 {
     if (icon == SP_ToolBarHorizontalExtensionButton) {
         return {};

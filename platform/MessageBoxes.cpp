@@ -1,12 +1,12 @@
 // Building and running the message and error boxes.
-#include "Boxes.h"
+#include "MessageBoxes.h"
 
 #include "Shutdown.h"
 #include "Text.h"
+#include "WindowPlacement.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
@@ -24,15 +24,6 @@ namespace {
 constexpr std::size_t ErrorBoxLongest = 400;
 constexpr std::size_t ErrorBoxHead = 280;
 constexpr std::size_t ErrorBoxTail = ErrorBoxLongest - ErrorBoxHead - 1;
-
-// A window manager's title font is its own; these are generous guesses at it and at its frame: the
-// smallest point size assumed (openbox draws 8 points bold, xfwm 9), and the room that a title bar
-// keeps on each side of a title that it centres on the window (openbox does): up to three buttons
-// (minimise, maximise, close) on one side, the icon and the frame's padding on the other.
-constexpr qreal TitleFontPoints = 9;
-constexpr int TitleBarButtonWidth = 18;
-constexpr int TitleBarButtonsOnASide = 3;
-constexpr int TitleBarPadding = 6;
 
 bool StartsCharacter(char byte)
 {
@@ -139,53 +130,6 @@ void ShowStandardBox(QMessageBox::Icon icon, const QString& text, const char* ob
 }
 
 } // namespace
-
-QWidget* VisibleMainWindow()
-{
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->windowType() == Qt::Window) {
-            return window;
-        }
-    }
-    return nullptr;
-}
-
-QWidget* DialogParent()
-{
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-        return modal;
-    }
-    if (QWidget* active = QApplication::activeWindow()) {
-        return active;
-    }
-    return VisibleMainWindow();
-}
-
-void CentreOnOwner(QWidget& window)
-{
-    QRect area;
-    if (const QWidget* owner = window.parentWidget()) {
-        area = owner->window()->geometry();
-    } else if (const QScreen* screen = window.screen()) {
-        area = screen->availableGeometry();
-    } else {
-        return;
-    }
-    // The client area, not the frame, whose size the program does not know before it is shown.
-    window.setGeometry(
-        QRect(area.center() - QPoint(window.width() / 2, window.height() / 2), window.size()));
-}
-
-int WidthForTitle(const QString& title)
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
-    font.setBold(true);
-    if (font.pointSizeF() < TitleFontPoints) {
-        font.setPointSizeF(TitleFontPoints);
-    }
-    return QFontMetrics(font).horizontalAdvance(title) +
-           2 * (TitleBarButtonsOnASide * TitleBarButtonWidth + TitleBarPadding);
-}
 
 void TModalMessageBox::ShowMessage(const std::string& text)
 {

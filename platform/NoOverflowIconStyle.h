@@ -11,7 +11,7 @@ namespace brisvale {
 // in the desktop's icon theme (on some desktops through the theme's icon-engine and image plugins)
 // before the first window is on screen. The game's menu bar always fits its fixed-size window, so
 // the button never shows and needs no icon.
-class TStartupStyle final : public QProxyStyle {
+class TNoOverflowIconStyle final : public QProxyStyle {
 public:
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;

@@ -8,8 +8,6 @@
 
 #include <string>
 
-class QWidget;
-
 namespace brisvale {
 
 class TShutdown;
@@ -20,30 +18,6 @@ inline constexpr char ApplicationTitle[] = "Brisvale";
 // Object names of the boxes, so that a test or a screen reader can tell a message from an error.
 inline constexpr char MessageBoxName[] = "MessageBox";
 inline constexpr char ErrorBoxName[] = "ErrorBox";
-
-// The program's main window once it is on the screen: its visible top-level window that is not a
-// dialog; none before the first game starts.
-QWidget* VisibleMainWindow();
-
-// The window that a box or dialog belongs to, so that boxes stack on each other: the innermost open
-// modal window, else the active window, else the main window; none before any window is on the
-// screen (centred on the screen then). A box opens centred on its owner, and a window manager keeps
-// it over its owner and minimises it with it. Without the last fallback, a box that opens while no
-// window of the game has the focus (a file dialog has just closed, the player is in another
-// program) would belong to no window: X11 would make it transient for the program's hidden
-// client-leader window, and the window manager would put it in the middle of the screen, over other
-// programs, and leave it there when the game is minimised.
-QWidget* DialogParent();
-
-// Centres a box or dialog that is being shown on the window that owns it, or on the screen when it
-// has none; called from its show event, once it has its final size. Qt's own placing, done before a
-// message box has its size, puts its frame a title bar's height above the middle under an X11
-// window manager.
-void CentreOnOwner(QWidget& window);
-
-// The narrowest a window may be for a window manager to draw its whole title in the frame: the title
-// in a bold title font, and room on each side of it for the frame's icon and buttons.
-int WidthForTitle(const QString& title);
 
 // The game's message box: no icon, plain text (a title loaded from a file shows its angle brackets)
 // and one OK. It runs a loop of its own in which the clocks keep ticking, and opens no more once the

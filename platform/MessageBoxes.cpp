@@ -1,6 +1,7 @@
 // Building and running the message and error boxes.
 #include "MessageBoxes.h"
 
+#include "Application.h"
 #include "Shutdown.h"
 #include "Text.h"
 #include "WindowPlacement.h"

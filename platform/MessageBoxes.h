@@ -12,9 +12,6 @@ namespace brisvale {
 
 class TShutdown;
 
-// The application's title: the caption of the main window and of every message and error box.
-inline constexpr char ApplicationTitle[] = "Brisvale";
-
 // Object names of the boxes, so that a test or a screen reader can tell a message from an error.
 inline constexpr char MessageBoxName[] = "MessageBox";
 inline constexpr char ErrorBoxName[] = "ErrorBox";

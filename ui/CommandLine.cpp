@@ -7,6 +7,7 @@
 #include <shellapi.h>
 #endif
 
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -99,6 +100,26 @@ std::string HelpText()
 std::string VersionText()
 {
     return "brisvale " BRISVALE_VERSION "\n";
+}
+
+int AnswerWithoutPlaying(const TCommandLine& commandLine)
+{
+    using EAction = TCommandLine::EAction;
+    switch (commandLine.Action) {
+    case EAction::ShowHelp:
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    case EAction::ShowVersion:
+        std::fputs(VersionText().c_str(), stdout);
+        return 0;
+    case EAction::Refuse:
+        std::fprintf(stderr, "brisvale: %s; %s\n", commandLine.Problem.c_str(),
+                     std::string(UsageLine).c_str());
+        return 2;
+    case EAction::Play:
+        break;
+    }
+    return 0;
 }
 
 } // namespace brisvale

@@ -34,4 +34,8 @@ inline constexpr std::string_view UsageLine =
 std::string HelpText();
 std::string VersionText();
 
+// For every action but Play: writes what the command line asked for, or why it was refused, and
+// gives the status that the program ends with.
+int AnswerWithoutPlaying(const TCommandLine& commandLine);
+
 } // namespace brisvale

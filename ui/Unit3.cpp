@@ -3,7 +3,7 @@
 
 #include "Controls.h"
 #include "ProgramIcon.h"
-#include "platform/MessageBoxes.h"
+#include "platform/Application.h"
 #include "platform/WindowFont.h"
 #include "platform/WindowPlacement.h"
 

@@ -1,6 +1,8 @@
 // Watching the windows' states and undoing a maximise of a window of one size.
 #include "OneSizeWindows.h"
 
+#include "Wayland.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -20,9 +22,7 @@ constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen
 // once below.
 void LetGrowOnWayland(QWidget* window)
 {
-    if (QWindow* surface = window->windowHandle();
-        surface != nullptr &&
-        QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (QWindow* surface = window->windowHandle(); surface != nullptr && OnWaylandPlugin()) {
         surface->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     }
 }

@@ -21,9 +21,14 @@ void PreferXWaylandUnderWayland()
 #endif
 }
 
+bool OnWaylandPlugin()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void EndHereOnWayland(int status)
 {
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (OnWaylandPlugin()) {
         std::fflush(nullptr);
         std::_Exit(status);
     }

@@ -16,6 +16,9 @@ namespace brisvale {
 // windows with only the buttons that they allow.
 void PreferXWaylandUnderWayland();
 
+// Whether the application runs on Qt's Wayland plugin (not through XWayland).
+bool OnWaylandPlugin();
+
 // Once the windows are gone, on Qt's Wayland plugin: ends the program at once with the status, and
 // returns elsewhere. Qt 6.4's Wayland plugin at times waits for ever in its display's destructor as
 // the application goes (its event thread stays in wl_display_read_events), and the game that the

@@ -53,8 +53,9 @@ class TEnvironment {
 public:
     TEnvironment()
     {
-        for (const char* name : {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "DISPLAY", "QT_QPA_PLATFORM",
-                                 "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "TMPDIR"}) {
+        for (const char* name :
+             {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "DISPLAY", "QT_QPA_PLATFORM",
+              "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "TMPDIR"}) {
             saved_.emplace_back(name, Variable(name));
         }
     }
@@ -110,8 +111,7 @@ TEST_P(PreferXWayland, NamesXcbFirstOnlyUnderWaylandWithAnXServerAndNoPlatformNa
     SetVariable("DISPLAY", row.display);
     SetVariable("QT_QPA_PLATFORM", row.platform);
     PreferXWaylandUnderWayland();
-    EXPECT_EQ(Variable("QT_QPA_PLATFORM"),
-              Expected(row.expected));
+    EXPECT_EQ(Variable("QT_QPA_PLATFORM"), Expected(row.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(, PreferXWayland, testing::ValuesIn(DisplayCases), TRowName());
@@ -155,13 +155,13 @@ TEST_P(NoBusOfItsOwn, LeavesTheSessionsBusAndNamesNoneWhereThereIsNone)
         std::copy(bus.begin(), bus.end(), address.sun_path);
         ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     }
-    SetVariable("XDG_RUNTIME_DIR",
-                row.bus == EBusFile::NoRuntimeFolder ? nullptr : QFile::encodeName(runtime.path()).constData());
+    SetVariable("XDG_RUNTIME_DIR", row.bus == EBusFile::NoRuntimeFolder
+                                       ? nullptr
+                                       : QFile::encodeName(runtime.path()).constData());
     SetVariable("DBUS_SESSION_BUS_ADDRESS", row.address);
     KeepOffAnyBusOfItsOwn();
     close(listener);
-    EXPECT_EQ(Variable("DBUS_SESSION_BUS_ADDRESS"),
-              Expected(row.expected));
+    EXPECT_EQ(Variable("DBUS_SESSION_BUS_ADDRESS"), Expected(row.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(, NoBusOfItsOwn, testing::ValuesIn(BusCases), TRowName());
@@ -191,8 +191,7 @@ TEST_P(NoRuntimeFolderMade, PointsTheTempFolderNowhereWhileTheApplicationOpensAn
         const TNoRuntimeFolderMade noRuntimeFolder;
         EXPECT_EQ(Variable("TMPDIR"), row.whileOpening);
     }
-    EXPECT_EQ(Variable("TMPDIR"),
-              Expected(row.temp));
+    EXPECT_EQ(Variable("TMPDIR"), Expected(row.temp));
 }
 
 INSTANTIATE_TEST_SUITE_P(, NoRuntimeFolderMade, testing::ValuesIn(RuntimeFolderCases), TRowName());

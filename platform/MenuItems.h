@@ -7,7 +7,8 @@ namespace brisvale {
 // for one ("<mnemonic>;<full sequence>;<shortcut>"); Qt 6 hands it the bare shortcut ("Ctrl+N"),
 // which Orca 43 reads only in its Where Am I and Orca 48 only with Ctrl in it. Once this is
 // installed, every menu item that has a shortcut hands it over in that form. Call it before the
-// menus are first read.
+// menus are first read. This can be removed when the oldest Orca we support says a bare shortcut as
+// the item gets the focus, or Qt hands it over in that form itself (the Orca test tells).
 void SpeakMenuShortcuts();
 
 } // namespace brisvale

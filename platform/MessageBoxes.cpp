@@ -113,7 +113,8 @@ void ShowStandardBox(QMessageBox::Icon icon, const QString& text, const char* ob
     box.setTextFormat(Qt::PlainText);
     // A screen reader reads a box by its name and then its texts, but Orca 48 only those of three
     // words or more: "Мало денег!" would be lost. Named with its text, the box is read whole, and
-    // the text once: both Orcas leave out a text that the name holds already.
+    // the text once: both Orcas leave out a text that the name holds already. Needed for as long
+    // as an Orca we support leaves out a box's texts of fewer than three words.
     box.setAccessibleName(box.windowTitle() + QStringLiteral(": ") + box.text());
     // A short message would make a box too narrow for its title: a row across the whole box holds it
     // wide enough (the box takes its width from its layout when it is shown).

@@ -143,6 +143,10 @@ class Orca:
 
 
 def key(*keys):
+    """Presses the keys. While a screen reader listens, Qt holds each key until the reader says
+    whether it takes it, then sends it to where the keyboard was as the key came: a key pressed
+    before the one before it has had its effect may go to where the keyboard no longer is. Each
+    key after one that moves the keyboard waits for Orca to have the new place first."""
     for name in keys:
         subprocess.run(["xdotool", "key", name], check=True, timeout=WAIT_S)
 
@@ -265,7 +269,7 @@ class OrcaTest(unittest.TestCase):
                         "Условие победы"):
             self.assertEqual(heard.count(caption + " :"), 1, heard)
 
-        key("Tab")
+        self.tab_to("Книги(знания +1) - 100$")
         self.press("Tab", then="PC (радость +10 в день) - 1500$ button")
         refused, _ = self.press("Return", then=box("Мало денег!"))
         # A player who asks while the box is open hears where they are (Where Am I).
@@ -283,7 +287,10 @@ class OrcaTest(unittest.TestCase):
             until, _ = self.expect(re.compile(".*" + re.escape(shortcut)), since)
             self.assertRegex(" ".join(self.orca.said()[since:until]),
                              re.escape(item) + " .*" + re.escape(shortcut))
-        key("Escape", "Escape")
+        self.press("Escape", then=re.compile(r"Игра( menu)?"))  # the menu closes, the menu bar keeps the keyboard
+        since_byte = self.orca.log_size()
+        key("Escape")
+        self.orca.wait_for_focus_on("PC (радость +10 в день) - 1500$", since_byte)
 
         since = self.now()
         key("ctrl+s")

@@ -86,7 +86,7 @@ int main(int argc, char* argv[])
     TNoMessages messages;
     TLinearRandom random([] { return 0u; }); // no day passes: the generator is never drawn
     TNoEnding ending;
-    TGame game({day, hunger, boredom, display, messages, random, ending});
+    TGame game({{day, hunger, boredom, messages, random}, display, ending});
     game.ResetToStart();
     TChosenFile chooser;
     chooser.Path = argv[1];

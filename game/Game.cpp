@@ -231,13 +231,13 @@ void TGame::Finish(std::string_view message)
 {
     SetClocksEnabled(false);
     ended_ = true;
-    ports_.Messages.ShowMessage(std::string(message));
+    ports_.MessageBox.ShowMessage(std::string(message));
     ports_.Ending.CloseGame();
 }
 
 void TGame::Show(std::string_view message)
 {
-    ports_.Messages.ShowMessage(std::string(message));
+    ports_.MessageBox.ShowMessage(std::string(message));
 }
 
 void TGame::StartClocks()

@@ -25,15 +25,20 @@ inline constexpr std::int32_t HungerMs = 5000;
 inline constexpr std::int32_t BoredomMs = 3000;
 } // namespace StartIntervals
 
-// The game's ports to everything outside the rules: the three clocks it runs on, the display and
-// message box it shows through, the generator it draws from and the ending that closes it.
-struct TGamePorts {
+// What the game runs on that the program supplies from outside its windows: the three clocks, the
+// message box it shows its messages in and the generator it draws from.
+struct TGameServices {
     IClock& DayClock;
     IClock& HungerClock;
     IClock& BoredomClock;
-    IDisplay& Display;
-    IMessageBox& Messages;
+    IMessageBox& MessageBox;
     IRandom& Random;
+};
+
+// The game's ports to everything outside the rules: its services, and the display it shows its
+// values on and the ending that closes it, which the main window is.
+struct TGamePorts : TGameServices {
+    IDisplay& Display;
     IGameEnding& Ending;
 };
 

@@ -1,10 +1,9 @@
-// The windows' dependencies, everything they get from outside: in the program the Qt clocks, boxes
-// and dialogs; in a test virtual clocks and fakes, so that minutes of play pass in milliseconds.
+// The windows' dependencies, everything they get from outside: the game's services, and what only
+// the windows need. In the program they are the Qt clocks, boxes and dialogs; in a test virtual
+// clocks and fakes, so that minutes of play pass in milliseconds.
 #pragma once
 
-#include "game/Clock.h"
-#include "game/MessageBox.h"
-#include "game/Random.h"
+#include "game/Game.h"
 
 namespace brisvale {
 
@@ -12,13 +11,8 @@ class IFileChooser;
 class TDefaultHandler;
 class TShutdown;
 
-struct TFormDependencies {
-    IClock& DayClock;
-    IClock& HungerClock;
-    IClock& BoredomClock;
-    IMessageBox& Messages;
+struct TFormDependencies : TGameServices {
     IFileChooser& Files;
-    IRandom& Random;
     TDefaultHandler& Guard; // every handler runs inside it
     TShutdown& Shutdown;    // begun when the game ends
 };

@@ -31,8 +31,10 @@ public:
 
     TFormDependencies Dependencies()
     {
-        return {dayClock_, hungerClock_, boredomClock_, messages_,
-                files_,    random_,      guard_,        shutdown_};
+        return {{dayClock_, hungerClock_, boredomClock_, messages_, random_},
+                files_,
+                guard_,
+                shutdown_};
     }
 
 private:

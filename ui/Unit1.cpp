@@ -109,8 +109,7 @@ TForm1::TForm1(const TFormDependencies& dependencies, IGameWindows& windows)
       Timer1(dependencies.DayClock),
       Timer2(dependencies.HungerClock),
       Timer3(dependencies.BoredomClock),
-      game_(TGamePorts{dependencies.DayClock, dependencies.HungerClock, dependencies.BoredomClock,
-                       *this, dependencies.Messages, dependencies.Random, *this}),
+      game_(TGamePorts{dependencies, *this, *this}),
       keyboardReturn_(*this, dependencies.Shutdown)
 {
     setObjectName(QStringLiteral("Form1"));

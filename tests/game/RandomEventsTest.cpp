@@ -249,7 +249,7 @@ TEST(LinearRandom, TheFirstDayOfARunBringsNoEvent)
     TGameHarness h;
     TLinearRandom random([] { return 0xDEADBEEFu; });
     TGame game(
-        {h.DayClock, h.HungerClock, h.BoredomClock, h.Display, h.Messages, random, h.Ending});
+        {{h.DayClock, h.HungerClock, h.BoredomClock, h.Messages, random}, h.Display, h.Ending});
     TGameState loaded;
     loaded.Money = 5;
     loaded.Joy = 20;

@@ -34,7 +34,7 @@ struct TGameHarness {
     TRecordingMessages Messages{Log};
     TScriptedRandom Random;
     TEndingSpy Ending{Log};
-    TGame Game{{DayClock, HungerClock, BoredomClock, Display, Messages, Random, Ending}};
+    TGame Game{{{DayClock, HungerClock, BoredomClock, Messages, Random}, Display, Ending}};
 };
 
 } // namespace brisvale::test

@@ -44,10 +44,11 @@ struct TTestProgram {
     explicit TTestProgram(EBoxes boxes = EBoxes::Fake, EDialogs dialogs = EDialogs::Fake)
         : Guard(boxes == EBoxes::Real ? static_cast<IErrorBox&>(RealErrors) : Errors, Shutdown),
           Program(TFormDependencies{
-              DayClock, HungerClock, BoredomClock,
-              boxes == EBoxes::Real ? static_cast<IMessageBox&>(RealMessages) : Messages,
-              dialogs == EDialogs::Real ? static_cast<IFileChooser&>(RealFiles) : Files, Random,
-              Guard, Shutdown})
+              {DayClock, HungerClock, BoredomClock,
+               boxes == EBoxes::Real ? static_cast<IMessageBox&>(RealMessages) : Messages, Random},
+              dialogs == EDialogs::Real ? static_cast<IFileChooser&>(RealFiles) : Files,
+              Guard,
+              Shutdown})
     {}
 
     // Starts the program; the victory-condition dialog is answered by pressing that button of its

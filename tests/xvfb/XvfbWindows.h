@@ -175,7 +175,7 @@ inline QSize MainWindowSize()
         void ShowVictoryDialog() override {}
         void ShowAboutBox() override {}
     } windows;
-    TForm1 form1({day, hunger, boredom, messages, files, random, guard, shutdown}, windows);
+    TForm1 form1({{day, hunger, boredom, messages, random}, files, guard, shutdown}, windows);
     return {426, 304 + form1.menuBar()->sizeHint().height()};
 }
 

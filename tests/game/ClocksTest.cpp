@@ -31,11 +31,11 @@ TEST(Clocks, AreCreatedStoppedWithTheStartIntervals)
     EXPECT_EQ(h.DayClock.Interval(), 15000);
     EXPECT_EQ(h.HungerClock.Interval(), 5000);
     EXPECT_EQ(h.BoredomClock.Interval(), 3000);
-    EXPECT_FALSE(h.DayClock.Enabled() || h.HungerClock.Enabled() || h.BoredomClock.Enabled());
+    EXPECT_TRUE(h.ClocksStopped());
     h.Time.AdvanceBy(60000);
     EXPECT_EQ(h.Game.State().Day, 1);
     h.StartWith("");
-    EXPECT_TRUE(h.DayClock.Enabled() && h.HungerClock.Enabled() && h.BoredomClock.Enabled());
+    EXPECT_TRUE(h.ClocksRunning());
 }
 
 // With the start values and no event, day 2 and money 1050 come 15 s after the start, and the
@@ -58,7 +58,7 @@ TEST(Clocks, TheFirstDayComesAfter15SecondsAndHungerKillsAt50)
     EXPECT_EQ(h.Display.Satiety, 0);
     EXPECT_EQ(h.Messages.Shown, (std::vector<std::string>{"Ваш персонаж умер от голода!!!"}));
     EXPECT_EQ(h.Ending.Closed, 1);
-    EXPECT_FALSE(h.DayClock.Enabled() || h.HungerClock.Enabled() || h.BoredomClock.Enabled());
+    EXPECT_TRUE(h.ClocksStopped());
 }
 
 struct WageCase {
@@ -250,8 +250,7 @@ TEST(DayTick, AVictoryStopsTheClocksBeforeItsMessage)
     h.StartWith("Деньги = 10 000");
     bool clocksRanDuringMessage = true;
     h.Messages.WhileOpen = [&](const std::string&) {
-        clocksRanDuringMessage =
-            h.DayClock.Enabled() || h.HungerClock.Enabled() || h.BoredomClock.Enabled();
+        clocksRanDuringMessage = !h.ClocksStopped();
         h.Time.AdvanceBy(600000); // the player looks at the message for ten minutes
     };
     h.Time.AdvanceBy(OneDay);
@@ -320,7 +319,7 @@ TEST_P(TicksDeath, KillAtTheTickThatLeavesZero)
     EXPECT_EQ(h.Ending.Closed, c.dies ? 1 : 0);
     if (c.dies) {
         EXPECT_EQ(h.Messages.Shown, (std::vector<std::string>{c.message}));
-        EXPECT_FALSE(h.DayClock.Enabled() || h.HungerClock.Enabled() || h.BoredomClock.Enabled());
+        EXPECT_TRUE(h.ClocksStopped());
         // The gauge shows 0 before the message comes up.
         EXPECT_EQ(h.Log.at(h.Log.size() - 3), c.tick == &TGame::HungerTick ? "Satiety=0" : "Joy=0");
         EXPECT_EQ(h.Log.back(), "CloseGame");
@@ -341,7 +340,7 @@ TEST(TogglePause, StopsTheClocksAndRestartsThemFromAFullInterval)
     h.Game.TogglePause();
     EXPECT_TRUE(h.Game.Paused());
     EXPECT_TRUE(h.Display.PauseMark);
-    EXPECT_FALSE(h.DayClock.Enabled() || h.HungerClock.Enabled() || h.BoredomClock.Enabled());
+    EXPECT_TRUE(h.ClocksStopped());
     h.Time.AdvanceBy(100000);
     EXPECT_EQ(h.Game.State().Day, 1);
     EXPECT_EQ(h.Game.State().Satiety, 9);

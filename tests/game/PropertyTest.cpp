@@ -42,7 +42,7 @@ void ExpectInvariants(const TGameHarness& h, int closedBefore)
     ASSERT_LE(s.Joy, 100);
     ASSERT_LE(h.Ending.Closed, 1);
     if (h.Game.Ended()) {
-        ASSERT_FALSE(h.DayClock.Enabled() || h.HungerClock.Enabled() || h.BoredomClock.Enabled());
+        ASSERT_TRUE(h.ClocksStopped());
         return;
     }
     ASSERT_EQ(h.Ending.Closed, closedBefore);

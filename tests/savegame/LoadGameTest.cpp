@@ -1,7 +1,7 @@
 // The Load command: what a file puts into the game, and what a bad file or a cancel leaves alone.
 #include "GameHarness.h"
 #include "RowName.h"
-#include "SaveTestSupport.h"
+#include "SavedGames.h"
 #include "game/Messages.h"
 #include "savegame/Cp1251.h"
 #include "savegame/SaveCommands.h"
@@ -307,7 +307,7 @@ TEST_F(LoadGameTest, LeavesTheOffersTheClocksAndThePauseAlone)
     EXPECT_FALSE(H.Game.State().OfferOpen(3));
     EXPECT_TRUE(H.Game.State().OfferOpen(2));
     EXPECT_TRUE(H.Game.Paused());
-    EXPECT_FALSE(H.DayClock.Enabled() || H.HungerClock.Enabled() || H.BoredomClock.Enabled());
+    EXPECT_TRUE(H.ClocksStopped());
     EXPECT_EQ(H.HungerClock.Interval(), 3000);
     EXPECT_EQ(H.BoredomClock.Interval(), 2000);
     for (const std::string& entry : H.Log) {

@@ -1,7 +1,7 @@
 // A save under failing system calls, kills and a second game saving the same file: what the file
 // holds afterwards, what the box says, and what the file keeps besides its bytes.
 #include "RowName.h"
-#include "SaveTestSupport.h"
+#include "SavedGames.h"
 #include "savegame/FileCalls.h"
 #include "savegame/SaveFile.h"
 

@@ -5,7 +5,7 @@
 // large"), exactly when splitting the same bytes in memory finds one. Reading the file in chunks
 // must also agree with that splitting.
 #include "GameHarness.h"
-#include "SaveTestSupport.h"
+#include "SavedGames.h"
 #include "savegame/SaveCommands.h"
 #include "savegame/SaveFile.h"
 #include "savegame/SaveFormat.h"

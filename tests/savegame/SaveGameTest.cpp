@@ -1,7 +1,7 @@
 // The Save command: the bytes it writes, when it takes them, and what a failed save leaves behind.
 #include "GameHarness.h"
 #include "RowName.h"
-#include "SaveTestSupport.h"
+#include "SavedGames.h"
 #include "savegame/SaveCommands.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,14 @@
-// A whole game on virtual clocks and fakes, wired as the main window wires it.
+// A whole game on the fake services, a recording display and an ending spy, wired as the main window
+// wires it.
 #pragma once
 
+#include "FakeServices.h"
 #include "Fakes.h"
-#include "VirtualClock.h"
 #include "game/Game.h"
 
 namespace brisvale::test {
 
-struct TGameHarness {
+struct TGameHarness : TFakeServices {
     TGameHarness()
     {
         DayClock.SetOnTick([this] { Game.DayTick(); });
@@ -25,16 +26,9 @@ struct TGameHarness {
         Log.clear();
     }
 
-    TVirtualScheduler Time;
-    TVirtualClock DayClock{Time};
-    TVirtualClock HungerClock{Time};
-    TVirtualClock BoredomClock{Time};
-    TLog Log;
     TRecordingDisplay Display{Log};
-    TRecordingMessages Messages{Log};
-    TScriptedRandom Random;
     TEndingSpy Ending{Log};
-    TGame Game{{{DayClock, HungerClock, BoredomClock, Messages, Random}, Display, Ending}};
+    TGame Game{{Services(), Display, Ending}};
 };
 
 } // namespace brisvale::test

@@ -2,15 +2,12 @@
 // and file dialogs are fakes by default, or the program's own Qt ones where a test asks for them.
 #pragma once
 
-#include "Fakes.h"
+#include "FakeServices.h"
 #include "ModalScript.h"
-#include "RecordingErrorBox.h"
-#include "VirtualClock.h"
-#include "platform/DefaultHandler.h"
+#include "ScratchFolder.h"
+#include "WindowFakes.h"
 #include "platform/Gauge.h"
 #include "platform/MessageBoxes.h"
-#include "platform/Shutdown.h"
-#include "tests/savegame/SaveTestSupport.h"
 #include "ui/DialogFileChooser.h"
 #include "ui/Program.h"
 #include "ui/Unit1.h"
@@ -40,15 +37,19 @@ inline void Activate(QWidget* window)
 enum class EBoxes { Fake, Real };   // message and error boxes
 enum class EDialogs { Fake, Real }; // file dialogs
 
-struct TTestProgram {
+// The program's own error box, made before the guard that may show its errors there.
+struct TRealErrorBox {
+    TErrorBox RealErrors;
+};
+
+// The program on the fake services and window fakes. Its boxes' and dialogs' real counterparts are
+// made beside them, for a test that asks for them.
+struct TTestProgram : TFakeServices, TRealErrorBox, TWindowFakes {
     explicit TTestProgram(EBoxes boxes = EBoxes::Fake, EDialogs dialogs = EDialogs::Fake)
-        : Guard(boxes == EBoxes::Real ? static_cast<IErrorBox&>(RealErrors) : Errors, Shutdown),
-          Program(TFormDependencies{
-              {DayClock, HungerClock, BoredomClock,
-               boxes == EBoxes::Real ? static_cast<IMessageBox&>(RealMessages) : Messages, Random},
-              dialogs == EDialogs::Real ? static_cast<IFileChooser&>(RealFiles) : Files,
-              Guard,
-              Shutdown})
+        : TWindowFakes(boxes == EBoxes::Real ? &RealErrors : nullptr),
+          Program(Dependencies(
+              Services(boxes == EBoxes::Real ? static_cast<IMessageBox&>(RealMessages) : Messages),
+              dialogs == EDialogs::Real ? static_cast<IFileChooser&>(RealFiles) : Files))
     {}
 
     // Starts the program; the victory-condition dialog is answered by pressing that button of its
@@ -96,14 +97,6 @@ struct TTestProgram {
         }
         QTest::keyClick(&Form1(), static_cast<Qt::Key>(key), modifiers);
     }
-    bool ClocksRunning() const
-    {
-        return DayClock.Enabled() && HungerClock.Enabled() && BoredomClock.Enabled();
-    }
-    bool ClocksStopped() const
-    {
-        return !DayClock.Enabled() && !HungerClock.Enabled() && !BoredomClock.Enabled();
-    }
     // Puts a game in place as a load would.
     void Restore(void (*edit)(TGameState&))
     {
@@ -112,20 +105,8 @@ struct TTestProgram {
         Form1().Game().Restore(state);
     }
 
-    TShutdown Shutdown;
-    TVirtualScheduler Time;
-    TVirtualClock DayClock{Time};
-    TVirtualClock HungerClock{Time};
-    TVirtualClock BoredomClock{Time};
-    TLog Log;
-    TRecordingMessages Messages{Log};
     TModalMessageBox RealMessages{Shutdown};
-    TRecordingErrorBox Errors;
-    TErrorBox RealErrors;
-    TScriptedChooser Files;
     TDialogFileChooser RealFiles{Shutdown};
-    TScriptedRandom Random;
-    TDefaultHandler Guard;
     TModalScript Script;
     TScratchFolder Folder;
     TProgram Program;

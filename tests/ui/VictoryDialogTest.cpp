@@ -1,10 +1,8 @@
 // The victory-condition dialog on its own, handed a game on virtual clocks instead of the main window.
 #include "GameHarness.h"
 #include "ModalScript.h"
-#include "RecordingErrorBox.h"
 #include "UiTestSupport.h"
-#include "platform/DefaultHandler.h"
-#include "platform/Shutdown.h"
+#include "WindowFakes.h"
 #include "ui/Unit2.h"
 
 #include <QApplication>
@@ -15,16 +13,13 @@
 namespace brisvale::test {
 namespace {
 
-struct VictoryDialog : ::testing::Test {
+struct VictoryDialog : ::testing::Test, TWindowFakes {
     TVictoryDialogDependencies Dependencies()
     {
         return {H.Game, Guard, Shutdown, [this] { ++Loads; }};
     }
 
     TGameHarness H;
-    TRecordingErrorBox Errors;
-    TShutdown Shutdown;
-    TDefaultHandler Guard{Errors, Shutdown};
     TModalScript Script;
     int Loads = 0;
 };
@@ -37,7 +32,7 @@ TEST_F(VictoryDialog, AConditionButtonSetsTheConditionAndItsClosingStartsTheCloc
     TForm2 form2(Dependencies());
     EXPECT_EQ(H.Game.State().VictoryCondition, "Работа = Директор");
     EXPECT_EQ(H.Display.VictoryCondition, "Работа = Директор");
-    EXPECT_TRUE(H.DayClock.Enabled() && H.HungerClock.Enabled() && H.BoredomClock.Enabled());
+    EXPECT_TRUE(H.ClocksRunning());
 
     H.Game.StopClocks();
     Script.Then([](QWidget* window) { ClickButton(window, "Button1"); });

@@ -2,12 +2,8 @@
 // and keys through xdotool; and the size its main window has there.
 #pragma once
 
-#include "Fakes.h"
-#include "RecordingErrorBox.h"
-#include "VirtualClock.h"
-#include "platform/DefaultHandler.h"
-#include "platform/Shutdown.h"
-#include "savegame/SaveCommands.h"
+#include "FakeServices.h"
+#include "WindowFakes.h"
 #include "ui/Unit1.h"
 
 #include <QElapsedTimer>
@@ -19,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -159,23 +154,13 @@ inline void ChooseFileIn(const QString& dialog, const QString& title, const QStr
 // whose height is measured on a main window made here, with the same font and style.
 inline QSize MainWindowSize()
 {
-    TVirtualScheduler time;
-    TVirtualClock day(time), hunger(time), boredom(time);
-    TLog log;
-    TRecordingMessages messages(log);
-    TScriptedRandom random;
-    TRecordingErrorBox errors;
-    TShutdown shutdown;
-    TDefaultHandler guard(errors, shutdown);
-    struct TNoFiles final : IFileChooser {
-        std::optional<std::filesystem::path> ChooseFileToSave() override { return std::nullopt; }
-        std::optional<std::filesystem::path> ChooseFileToLoad() override { return std::nullopt; }
-    } files;
+    TFakeServices services;
+    TWindowFakes fakes;
     struct TNoWindows final : IGameWindows {
         void ShowVictoryDialog() override {}
         void ShowAboutBox() override {}
     } windows;
-    TForm1 form1({{day, hunger, boredom, messages, random}, files, guard, shutdown}, windows);
+    TForm1 form1(fakes.Dependencies(services.Services()), windows);
     return {426, 304 + form1.menuBar()->sizeHint().height()};
 }
 

@@ -83,9 +83,7 @@ TEST_P(DayTickWage, PaysTheWageOfTheCurrentRung)
 }
 
 INSTANTIATE_TEST_SUITE_P(, DayTickWage, testing::ValuesIn(Wages),
-                         [](const testing::TestParamInfo<WageCase>& row) {
-                             return test::NumberName("Level", row.param.level);
-                         });
+                         test::NumberRows("Level", &WageCase::level));
 
 struct SpeedsCase {
     const char* Name;                 // the way up

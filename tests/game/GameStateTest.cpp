@@ -32,9 +32,7 @@ TEST_P(GaugeValueAssignment, ClampsTheFinalValueOfEveryAssignment)
 }
 
 INSTANTIATE_TEST_SUITE_P(, GaugeValueAssignment, testing::ValuesIn(Assignments),
-                         [](const testing::TestParamInfo<AssignmentCase>& row) {
-                             return test::NumberName("Assigned", row.param.assigned);
-                         });
+                         test::NumberRows("Assigned", &AssignmentCase::assigned));
 
 // Money, knowledge and the day stop at the 32-bit bounds instead of wrapping.
 TEST(AddSaturated, StopsAtThe32BitBounds)

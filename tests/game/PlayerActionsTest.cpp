@@ -216,9 +216,7 @@ TEST_P(TakeJobOffer, NeedsTheRungsKnowledgeAndNoMore)
 }
 
 INSTANTIATE_TEST_SUITE_P(, TakeJobOffer, testing::Range(FirstOfferRung, LastRung + 1),
-                         [](const testing::TestParamInfo<std::int32_t>& row) {
-                             return test::NumberName("Rung", row.param);
-                         });
+                         test::NumberRows("Rung"));
 
 // An open offer can be taken after a higher job: the player then works, and is paid, at the lower
 // rung, and both offers stay closed.

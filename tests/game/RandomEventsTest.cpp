@@ -131,11 +131,6 @@ TEST_P(RandomEvent, StrikesByTheTableAtItsBoundaries)
 
 INSTANTIATE_TEST_SUITE_P(, RandomEvent, testing::ValuesIn(Events), TRowName());
 
-std::string NumberRow(const testing::TestParamInfo<std::int32_t>& row)
-{
-    return test::NumberName("Number", row.param);
-}
-
 using RandomEventNone = testing::TestWithParam<std::int32_t>;
 
 // Every other number brings nothing.
@@ -151,7 +146,7 @@ TEST_P(RandomEventNone, EveryOtherNumberDoesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(, RandomEventNone, testing::Values(0, 1, 2, 4, 5, 7, 9, 11, 12, 13, 14),
-                         NumberRow);
+                         test::NumberRows("Number"));
 
 using RandomEventTheft = testing::TestWithParam<std::int32_t>;
 
@@ -167,9 +162,7 @@ TEST_P(RandomEventTheft, ATheftFromAnEmptyOrIndebtedPurseStealsNothing)
 
 INSTANTIATE_TEST_SUITE_P(, RandomEventTheft,
                          testing::Values(0, -50, std::numeric_limits<std::int32_t>::min()),
-                         [](const testing::TestParamInfo<std::int32_t>& row) {
-                             return test::NumberName("Money", row.param);
-                         });
+                         test::NumberRows("Money"));
 
 struct DrawsCase {
     std::int32_t number;
@@ -193,9 +186,7 @@ TEST_P(RandomEventDraws, DrawAndReseedInTheStepsOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(, RandomEventDraws, testing::ValuesIn(Draws),
-                         [](const testing::TestParamInfo<DrawsCase>& row) {
-                             return test::NumberName("Number", row.param.number);
-                         });
+                         test::NumberRows("Number", &DrawsCase::number));
 
 using LinearRandomBelow = testing::TestWithParam<std::int32_t>;
 
@@ -214,9 +205,7 @@ TEST_P(LinearRandomBelow, DrawsZeroFirstAndBelowNAfter)
 
 INSTANTIATE_TEST_SUITE_P(, LinearRandomBelow,
                          testing::Values(1, 2, 15, 1000, std::numeric_limits<std::int32_t>::max()),
-                         [](const testing::TestParamInfo<std::int32_t>& row) {
-                             return test::NumberName("N", row.param);
-                         });
+                         test::NumberRows("N"));
 
 // n of 0 or less gives 0.
 TEST(LinearRandom, DrawsZeroBelowNOfZeroOrLess)

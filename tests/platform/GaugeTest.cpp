@@ -34,9 +34,7 @@ TEST_P(GaugeProgress, ClampsItsValueAndShowsItAsAPercentage)
 }
 
 INSTANTIATE_TEST_SUITE_P(, GaugeProgress, testing::ValuesIn(Progress),
-                         [](const testing::TestParamInfo<ProgressCase>& row) {
-                             return test::NumberName("Set", row.param.set);
-                         });
+                         test::NumberRows("Set", &ProgressCase::set));
 
 // A single black border; inside it the bar is blue up to the value and white after it.
 TEST(Gauge, PaintsABlueBarOnAWhiteGroundInsideABlackBorder)

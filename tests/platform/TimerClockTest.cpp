@@ -140,10 +140,7 @@ TEST_P(TimerClockInterval, NeverTicksWithAnIntervalOfZeroOrLess)
     EXPECT_GE(ticks, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(, TimerClockInterval, testing::Values(0, -5),
-                         [](const testing::TestParamInfo<std::int32_t>& row) {
-                             return NumberName("Interval", row.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(, TimerClockInterval, testing::Values(0, -5), NumberRows("Interval"));
 
 } // namespace
 } // namespace brisvale::test

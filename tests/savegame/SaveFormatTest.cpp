@@ -58,9 +58,7 @@ TEST_P(LineSplitterLines, EndsLinesAtCrLfOrCrLfAndStopsAtNul)
 }
 
 INSTANTIATE_TEST_SUITE_P(, LineSplitterLines, testing::ValuesIn(Splits),
-                         [](const testing::TestParamInfo<TSplitCase>& row) {
-                             return test::TextName(row.param.bytes);
-                         });
+                         test::TextRows(&TSplitCase::bytes));
 
 // Reading can stop the moment the ninth line ends, before its LF and before the end of the file,
 // and at a NUL; eight lines are not enough.
@@ -193,9 +191,7 @@ TEST_P(ParseIntegerText, ReadsWhatThePlatformConversionReads)
 }
 
 INSTANTIATE_TEST_SUITE_P(, ParseIntegerText, testing::ValuesIn(Integers),
-                         [](const testing::TestParamInfo<IntegerCase>& row) {
-                             return test::TextName(row.param.text);
-                         });
+                         test::TextRows(&IntegerCase::text));
 
 } // namespace
 } // namespace brisvale

@@ -75,4 +75,44 @@ inline std::string TextName(std::string_view text)
     return name;
 }
 
+// Rows named by a number in them, after a prefix: the parameter itself (`NumberRows("Rung")`), or
+// one field of the row (`NumberRows("Level", &TWageCase::Level)`).
+inline auto NumberRows(std::string prefix)
+{
+    return [prefix](const auto& info) { return NumberName(prefix, info.param); };
+}
+template <class TRow, class TField>
+auto NumberRows(std::string prefix, TField TRow::*field)
+{
+    return [prefix, field](const testing::TestParamInfo<TRow>& info) {
+        return NumberName(prefix, info.param.*field);
+    };
+}
+
+// Rows named by a text field of theirs, spelt out as TextName spells it.
+template <class TRow, class TField>
+auto TextRows(TField TRow::*field)
+{
+    return
+        [field](const testing::TestParamInfo<TRow>& info) { return TextName(info.param.*field); };
+}
+
+// Rows named by a field that is a name already (a control's, "Button10").
+template <class TRow, class TField>
+auto RowsNamedBy(TField TRow::*field)
+{
+    return [field](const testing::TestParamInfo<TRow>& info) {
+        return std::string(info.param.*field);
+    };
+}
+
+// Rows that are places in a table of names, each named by its entry there.
+template <class TTable>
+auto RowsNamedByEntry(const TTable& table)
+{
+    return [&table](const testing::TestParamInfo<std::size_t>& info) {
+        return std::string(table[info.param]);
+    };
+}
+
 } // namespace brisvale::test

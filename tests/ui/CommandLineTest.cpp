@@ -1,5 +1,6 @@
 // The game's command line: what each form of it does, before Qt sees any of it.
 #include "ui/CommandLine.h"
+#include "RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +20,14 @@ using EAction = TCommandLine::EAction;
 #endif
 
 struct CommandLineCase {
-    const char* name;
+    const char* Name;
     std::vector<std::filesystem::path> arguments;
     EAction action;
     std::optional<std::filesystem::path> savedGame = std::nullopt;
     const char* problem = "";
 };
 
-void PrintTo(const CommandLineCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+using test::PrintTo;
 
 struct CommandLine : ::testing::TestWithParam<CommandLineCase> {};
 
@@ -45,63 +43,62 @@ TEST_P(CommandLine, LeadsToItsAction)
 }
 
 const CommandLineCase Cases[] = {
-    {.name = "Nothing", .arguments = {}, .action = EAction::Play},
-    {.name = "ASavedGame",
+    {.Name = "Nothing", .arguments = {}, .action = EAction::Play},
+    {.Name = "ASavedGame",
      .arguments = {"game.gaz"},
      .action = EAction::Play,
      .savedGame = "game.gaz"},
     // The name's bytes go through untouched, whatever letters they spell.
-    {.name = "ANonAsciiName",
+    {.Name = "ANonAsciiName",
      .arguments = {ODD_NAME},
      .action = EAction::Play,
      .savedGame = ODD_NAME},
-    {.name = "ANameAfterTheEndOfOptions",
+    {.Name = "ANameAfterTheEndOfOptions",
      .arguments = {"--", "-odd.gaz"},
      .action = EAction::Play,
      .savedGame = "-odd.gaz"},
-    {.name = "HelpAfterTheEndOfOptionsIsAName",
+    {.Name = "HelpAfterTheEndOfOptionsIsAName",
      .arguments = {"--", "--help"},
      .action = EAction::Play,
      .savedGame = "--help"},
-    {.name = "TheEndOfOptionsAlone", .arguments = {"--"}, .action = EAction::Play},
-    {.name = "Help", .arguments = {"--help"}, .action = EAction::ShowHelp},
-    {.name = "Version", .arguments = {"--version"}, .action = EAction::ShowVersion},
-    {.name = "HelpWithAName",
+    {.Name = "TheEndOfOptionsAlone", .arguments = {"--"}, .action = EAction::Play},
+    {.Name = "Help", .arguments = {"--help"}, .action = EAction::ShowHelp},
+    {.Name = "Version", .arguments = {"--version"}, .action = EAction::ShowVersion},
+    {.Name = "HelpWithAName",
      .arguments = {"--help", "game.gaz"},
      .action = EAction::Refuse,
      .problem = "--help takes nothing beside it"},
-    {.name = "AnUnknownOption",
+    {.Name = "AnUnknownOption",
      .arguments = {"--fullscreen"},
      .action = EAction::Refuse,
      .problem = "unknown option --fullscreen"},
-    {.name = "QtsReverse",
+    {.Name = "QtsReverse",
      .arguments = {"-reverse"},
      .action = EAction::Refuse,
      .problem = "unknown option -reverse"},
-    {.name = "QtsStyle",
+    {.Name = "QtsStyle",
      .arguments = {"-style", "fusion"},
      .action = EAction::Refuse,
      .problem = "unknown option -style"},
-    {.name = "QtsPlatformAfterAName",
+    {.Name = "QtsPlatformAfterAName",
      .arguments = {"game.gaz", "-platform", "offscreen"},
      .action = EAction::Refuse,
      .problem = "unknown option -platform"},
-    {.name = "AStandAloneDash",
+    {.Name = "AStandAloneDash",
      .arguments = {"-"},
      .action = EAction::Refuse,
      .problem = "unknown option -"},
-    {.name = "TwoSavedGames",
+    {.Name = "TwoSavedGames",
      .arguments = {"a.gaz", "b.gaz"},
      .action = EAction::Refuse,
      .problem = "only one saved game can be played at a time"},
-    {.name = "AnEmptyName",
+    {.Name = "AnEmptyName",
      .arguments = {""},
      .action = EAction::Refuse,
      .problem = "an empty name is no saved game"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Forms, CommandLine, ::testing::ValuesIn(Cases),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Forms, CommandLine, ::testing::ValuesIn(Cases), TRowName());
 
 } // namespace
 } // namespace brisvale::test

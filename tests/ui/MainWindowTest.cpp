@@ -28,12 +28,6 @@ const PurchaseCase Purchases[] = {
 };
 using MainWindowPurchase = testing::TestWithParam<PurchaseCase>;
 
-// A row named by its button.
-std::string ButtonRow(const testing::TestParamInfo<PurchaseCase>& row)
-{
-    return row.param.button;
-}
-
 // Every button shows what its action changed: the money, and the value it bought.
 TEST_P(MainWindowPurchase, ShowsWhatThePurchaseChanged)
 {
@@ -52,7 +46,8 @@ TEST_P(MainWindowPurchase, ShowsWhatThePurchaseChanged)
     EXPECT_TRUE(p.Messages.Shown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(, MainWindowPurchase, testing::ValuesIn(Purchases), ButtonRow);
+INSTANTIATE_TEST_SUITE_P(, MainWindowPurchase, testing::ValuesIn(Purchases),
+                         RowsNamedBy(&PurchaseCase::button));
 
 // The offers that close when taken: the PC's, then the jobs' in the ladder's order from rung 2.
 const char* const Offers[] = {"Button10", "Button3", "Button4", "Button5", "Button12"};
@@ -85,9 +80,7 @@ TEST_P(MainWindowOffer, DisablesExactlyTheOfferThatWasTaken)
 }
 
 INSTANTIATE_TEST_SUITE_P(, MainWindowOffer, testing::Range(std::size_t{0}, std::size(Offers)),
-                         [](const testing::TestParamInfo<std::size_t>& row) {
-                             return std::string(Offers[row.param]);
-                         });
+                         RowsNamedByEntry(Offers));
 
 // A refusal comes as a message and changes no display.
 TEST(MainWindow, ARefusalShowsItsMessageAndChangesNothing)

@@ -14,12 +14,6 @@ using test::PrintTo;
 const char* const ConditionButtons[] = {"Button1", "Button2", "Button3"};
 using StartUpCondition = testing::TestWithParam<std::size_t>; // the index of the button
 
-// A row named by its condition button.
-std::string ConditionButtonRow(const testing::TestParamInfo<std::size_t>& row)
-{
-    return ConditionButtons[row.param];
-}
-
 // Each condition button makes its caption the condition, closes the dialog, starts the clocks and
 // shows the main window with that condition.
 TEST_P(StartUpCondition, EachConditionButtonStartsTheGameWithThatCondition)
@@ -45,7 +39,7 @@ TEST_P(StartUpCondition, EachConditionButtonStartsTheGameWithThatCondition)
 
 INSTANTIATE_TEST_SUITE_P(, StartUpCondition,
                          testing::Range(std::size_t{0}, std::size(ConditionButtons)),
-                         ConditionButtonRow);
+                         RowsNamedByEntry(ConditionButtons));
 
 // What wins each condition, in the order of the condition buttons.
 void (*const ReachCondition[])(TGameState&) = {
@@ -78,7 +72,7 @@ TEST_P(StartUpAccelerator, AConditionButtonWithAnAcceleratorAddedStillWinsItsCon
 
 INSTANTIATE_TEST_SUITE_P(, StartUpAccelerator,
                          testing::Range(std::size_t{0}, std::size(ConditionButtons)),
-                         ConditionButtonRow);
+                         RowsNamedByEntry(ConditionButtons));
 
 // "Знания = 100" at start: the first day comes 15 s after the dialog closed.
 TEST(StartUp, TheClocksRunFromTheMomentTheDialogCloses)

@@ -15,6 +15,11 @@ namespace {
 
 using test::PrintTo;
 
+using MainWindow = TGameUnderWay<>;
+// With the program's own boxes and file dialogs, which are windows of their own.
+using MainWindowOnRealBoxes = TGameUnderWay<testing::Test, EBoxes::Real, EDialogs::Real>;
+using AboutBox = TGameUnderWay<>;
+
 struct PurchaseCase {
     const char* button;
     const char* display;
@@ -26,14 +31,12 @@ const PurchaseCase Purchases[] = {
     {"Button6", "Gauge2", "70%", "4900"},   {"Button7", "Gauge2", "90%", "4850"},
     {"Button11", "Gauge2", "100%", "4750"},
 };
-using MainWindowPurchase = testing::TestWithParam<PurchaseCase>;
+using MainWindowPurchase = TGameUnderWay<testing::TestWithParam<PurchaseCase>>;
 
 // Every button shows what its action changed: the money, and the value it bought.
 TEST_P(MainWindowPurchase, ShowsWhatThePurchaseChanged)
 {
     const PurchaseCase& c = GetParam();
-    TTestProgram p;
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     p.Restore([](TGameState& s) {
         s.Money = 5000;
         s.Joy = 40;
@@ -51,14 +54,13 @@ INSTANTIATE_TEST_SUITE_P(, MainWindowPurchase, testing::ValuesIn(Purchases),
 
 // The offers that close when taken: the PC's, then the jobs' in the ladder's order from rung 2.
 const char* const Offers[] = {"Button10", "Button3", "Button4", "Button5", "Button12"};
-using MainWindowOffer = testing::TestWithParam<std::size_t>; // the index of the offer taken
+using MainWindowOffer =
+    TGameUnderWay<testing::TestWithParam<std::size_t>>; // the index of the offer taken
 
 // The PC and each job offer close their own button and no other; the job shows its title.
 TEST_P(MainWindowOffer, DisablesExactlyTheOfferThatWasTaken)
 {
     const std::size_t taken = GetParam();
-    TTestProgram p;
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     p.Restore([](TGameState& s) {
         s.Money = 2000;
         s.Knowledge = 70;
@@ -83,10 +85,8 @@ INSTANTIATE_TEST_SUITE_P(, MainWindowOffer, testing::Range(std::size_t{0}, std::
                          RowsNamedByEntry(Offers));
 
 // A refusal comes as a message and changes no display.
-TEST(MainWindow, ARefusalShowsItsMessageAndChangesNothing)
+TEST_F(MainWindow, ARefusalShowsItsMessageAndChangesNothing)
 {
-    TTestProgram p;
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     p.Restore([](TGameState& s) {
         s.Money = 49;
         s.Knowledge = 19;
@@ -101,10 +101,8 @@ TEST(MainWindow, ARefusalShowsItsMessageAndChangesNothing)
 }
 
 // The clocks' work shows: a day counts and pays, hunger and boredom take their points.
-TEST(MainWindow, ShowsTheClocksWork)
+TEST_F(MainWindow, ShowsTheClocksWork)
 {
-    TTestProgram p;
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     p.Time.AdvanceBy(OneDay);
     EXPECT_EQ(p.Text("Label2"), "2");
     EXPECT_EQ(p.Text("Label6"), "1050");
@@ -113,10 +111,8 @@ TEST(MainWindow, ShowsTheClocksWork)
 }
 
 // Only the four job offers have a hint, their knowledge requirement; no other control has one.
-TEST(MainWindow, OnlyTheJobOffersHaveHints)
+TEST_F(MainWindow, OnlyTheJobOffersHaveHints)
 {
-    TTestProgram p;
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     const std::pair<const char*, std::int32_t> offers[] = {
         {"Button3", 2}, {"Button4", 3}, {"Button5", 4}, {"Button12", 5}};
     for (const auto& [button, rung] : offers) {
@@ -134,10 +130,8 @@ TEST(MainWindow, OnlyTheJobOffersHaveHints)
 
 // Each shortcut runs its command: Ctrl+N New game, Ctrl+L Load, Ctrl+S Save, F2 Pause, F1 the about
 // box, Ctrl+C Exit.
-TEST(MainWindow, EachShortcutRunsItsCommand)
+TEST_F(MainWindow, EachShortcutRunsItsCommand)
 {
-    TTestProgram p;
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
 
     p.Script.Then([](QWidget* form2) { ClickButton(form2, "Button2"); });
     p.Press(Qt::Key_N, Qt::ControlModifier);
@@ -176,14 +170,12 @@ const MenuItemCase MenuItems[] = {
     {"N2", "Новая...", "Ctrl+N"},     {"N3", "Загрузить...", "Ctrl+L"},
     {"N4", "Сохранить...", "Ctrl+S"}, {"N6", "Пауза", "F2"},
     {"N8", "Выход", "Ctrl+C"},        {"N10", "О программе...", "F1"}};
-using MainWindowMenuItem = testing::TestWithParam<MenuItemCase>;
+using MainWindowMenuItem = TGameUnderWay<testing::TestWithParam<MenuItemCase>>;
 
 // Each item of the menu: its caption, its shortcut, and the check mark of "Пауза" alone.
 TEST_P(MainWindowMenuItem, HasItsCaptionAndShortcut)
 {
     const MenuItemCase& item = GetParam();
-    TTestProgram p;
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     const QAction* action = p.Control<QAction>(item.Name);
     EXPECT_EQ(action->text(), item.caption);
     EXPECT_EQ(action->shortcut().toString(QKeySequence::PortableText), item.shortcut);
@@ -193,10 +185,8 @@ TEST_P(MainWindowMenuItem, HasItsCaptionAndShortcut)
 INSTANTIATE_TEST_SUITE_P(, MainWindowMenuItem, testing::ValuesIn(MenuItems), TRowName());
 
 // The menu bar: the game and help menus, with their separators.
-TEST(MainWindow, HasTheGameAndHelpMenus)
+TEST_F(MainWindow, HasTheGameAndHelpMenus)
 {
-    TTestProgram p;
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     EXPECT_TRUE(p.Control<QAction>("N5")->isSeparator());
     EXPECT_TRUE(p.Control<QAction>("N7")->isSeparator());
     const QList<QAction*> menus = p.Form1().menuBar()->actions();
@@ -206,10 +196,8 @@ TEST(MainWindow, HasTheGameAndHelpMenus)
 }
 
 // Texts from a file are shown verbatim: markup stays text and an ampersand stays itself.
-TEST(MainWindow, ShowsTextsFromAFileVerbatim)
+TEST_F(MainWindow, ShowsTextsFromAFileVerbatim)
 {
-    TTestProgram p;
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     p.Restore([](TGameState& s) {
         s.JobTitle = "<b>Босс</b> & Co";
         s.VictoryCondition = "<i>всё</i> &x";
@@ -223,10 +211,8 @@ TEST(MainWindow, ShowsTextsFromAFileVerbatim)
 
 // Tab goes through every offer in the order they stand on the screen, and the menu is reached
 // with Alt.
-TEST(MainWindow, EveryControlIsReachableByTheKeyboard)
+TEST_F(MainWindow, EveryControlIsReachableByTheKeyboard)
 {
-    TTestProgram p;
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     const QStringList expected{"Button1", "Button2",  "Button10", "Button3", "Button4",
                                "Button5", "Button12", "Button6",  "Button7", "Button11"};
     Activate(&p.Form1());
@@ -249,10 +235,8 @@ TEST(MainWindow, EveryControlIsReachableByTheKeyboard)
 
 // F10 takes the player to the menu as Alt does, and Escape, once in the menu and once on the menu
 // bar, gives the keyboard back to the offer that had it.
-TEST(MainWindow, F10OpensTheMenuAndEscapeGivesTheKeyboardBack)
+TEST_F(MainWindow, F10OpensTheMenuAndEscapeGivesTheKeyboardBack)
 {
-    TTestProgram p;
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     Activate(&p.Form1());
     p.Control("Button10")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
@@ -273,15 +257,13 @@ struct PressCase {
 const PressCase Presses[] = {{"Space", Qt::Key_Space, Qt::NoModifier},
                              {"Enter", Qt::Key_Return, Qt::NoModifier},
                              {"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier}};
-using MainWindowPress = testing::TestWithParam<PressCase>;
+using MainWindowPress = TGameUnderWay<testing::TestWithParam<PressCase>>;
 
 // Enter and the keypad's Enter press the focused button exactly as Space does: once, even when the
 // key is held and repeats, and only when it is released.
 TEST_P(MainWindowPress, EnterAndKeypadEnterPressTheFocusedButtonOnceAsSpaceDoes)
 {
     const PressCase& c = GetParam();
-    TTestProgram p;
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     auto* food = p.Control<QPushButton>("Button1");
     Activate(&p.Form1());
     food->setFocus();
@@ -308,10 +290,8 @@ INSTANTIATE_TEST_SUITE_P(, MainWindowPress, testing::ValuesIn(Presses), TRowName
 
 // Enter does nothing on a disabled button, and the window has no default button that Enter would
 // press when no button has the focus.
-TEST(MainWindow, EnterDoesNothingOnADisabledButtonOrWithoutAFocusedOne)
+TEST_F(MainWindow, EnterDoesNothingOnADisabledButtonOrWithoutAFocusedOne)
 {
-    TTestProgram p;
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     p.Restore([](TGameState& s) {
         s.Money = 5000;
         s.HasPC = true;
@@ -333,10 +313,8 @@ TEST(MainWindow, EnterDoesNothingOnADisabledButtonOrWithoutAFocusedOne)
 
 // After any modal window closes the main window has the keyboard again, as a window manager would
 // give it back: its shortcuts work at once. Not once the game has ended.
-TEST(MainWindow, TakesTheKeyboardAgainAfterEachModalWindowCloses)
+TEST_F(MainWindowOnRealBoxes, TakesTheKeyboardAgainAfterEachModalWindowCloses)
 {
-    TTestProgram p(EBoxes::Real, EDialogs::Real);
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     const auto keyboardIsBack = [&] {
         return QTest::qWaitFor([&] { return QApplication::activeWindow() == &p.Form1(); }, 2000);
     };
@@ -407,10 +385,8 @@ TEST(MainWindow, TakesTheKeyboardAgainAfterEachModalWindowCloses)
 
 // The about box: the name, the makers, their address and what each did, the program's icon, and
 // an OK button that Enter presses.
-TEST(AboutBox, NamesTheGameAndItsMakers)
+TEST_F(AboutBox, NamesTheGameAndItsMakers)
 {
-    TTestProgram p;
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     TAboutBox& about = p.Program.AboutBox();
     const auto text = [&](const char* name) {
         return about.findChild<QLabel*>(QString::fromLatin1(name))->text();
@@ -440,10 +416,8 @@ TEST(AboutBox, NamesTheGameAndItsMakers)
 
 // The about box's OK runs in the guard, as every control's handler does: a click closes the box,
 // and once the program is ending the click does nothing.
-TEST(AboutBox, ItsOKClosesItInsideTheGuard)
+TEST_F(AboutBox, ItsOKClosesItInsideTheGuard)
 {
-    TTestProgram p;
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     bool closedByClick = false;
     p.Script.Then([&](QWidget* box) {
         ClickButton(box, "OKButton");

@@ -93,15 +93,13 @@ struct UnusableCase {
 const UnusableCase Unusable[] = {
     {"LoadAMissingFile", Qt::Key_L, "missing.gaz", "Cannot open file \""},
     {"SaveInAMissingFolder", Qt::Key_S, "no-such-folder/x.gaz", "Cannot create file \""}};
-using SaveLoadUnusable = testing::TestWithParam<UnusableCase>;
+using SaveLoadUnusable = TGameUnderWay<testing::TestWithParam<UnusableCase>>;
 
 // A file that cannot be opened or created is reported in the error box, and the game goes on as
 // it was.
 TEST_P(SaveLoadUnusable, AFileThatCannotBeUsedIsReportedAndTheGameGoesOn)
 {
     const UnusableCase& c = GetParam();
-    TTestProgram p;
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     p.Files.Path = p.Folder / c.file;
     p.Press(c.key, Qt::ControlModifier);
     ASSERT_EQ(p.Errors.Shown.size(), 1u);

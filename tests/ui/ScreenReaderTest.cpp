@@ -425,15 +425,13 @@ const ClosingCase Closing[] = {
     {"Button5ThenKeypadEnter", "Button5", Qt::Key_Enter, "Button12"},
     {"Button12ThenSpace", "Button12", Qt::Key_Space, "Button6"},
 };
-using MainWindowClosingOffer = testing::TestWithParam<ClosingCase>;
+using MainWindowClosingOffer = TGameUnderWay<testing::TestWithParam<ClosingCase>>;
 
 // An offer that closes under the focus leaves it in its place: Space or Enter again takes nothing
 // (where Qt would have moved the focus to the next offer), and Tab goes on to the next offer.
 TEST_P(MainWindowClosingOffer, AClosingOfferKeepsTheFocusInItsPlace)
 {
     const ClosingCase& c = GetParam();
-    TTestProgram p;
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     p.Restore([](TGameState& s) {
         s.Money = 2000;
         s.Knowledge = 70;

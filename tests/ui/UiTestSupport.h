@@ -112,4 +112,14 @@ struct TTestProgram : TFakeServices, TRealErrorBox, TWindowFakes {
     TProgram Program;
 };
 
+// A test on a game under way: the program started, its dialog answered with the first condition
+// (money), on fake boxes and dialogs unless the suite asks for the real ones.
+template <class TBase = ::testing::Test, EBoxes Boxes = EBoxes::Fake,
+          EDialogs Dialogs = EDialogs::Fake>
+struct TGameUnderWay : TBase {
+    void SetUp() override { ASSERT_TRUE(p.StartFromDialog("Button1")); }
+
+    TTestProgram p{Boxes, Dialogs};
+};
+
 } // namespace brisvale::test

@@ -81,7 +81,7 @@ TEST_F(ProgramUnderXvfb, AVictoryButtonOpensTheMainWindow)
     const std::optional<QString> dialog = Dialog();
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(WindowsTitled("Brisvale").isEmpty());
-    ClickDialogButton(*dialog, 8); // "Деньги = 10 000"
+    ClickDialogButton(*dialog, EDialogButton::Money);
     const std::optional<QString> main = WaitForWindow("Brisvale");
     ASSERT_TRUE(main);
     EXPECT_EQ(WindowSize(*main), MainWindowSize());
@@ -96,7 +96,7 @@ TEST_F(ProgramUnderXvfb, ExitInTheFirstWindowEndsTheProgram)
 {
     const std::optional<QString> dialog = Dialog();
     ASSERT_TRUE(dialog);
-    ClickDialogButton(*dialog, 136); // "Выход"
+    ClickDialogButton(*dialog, EDialogButton::Exit);
     ExpectEndedNormally();
 }
 
@@ -114,7 +114,7 @@ TEST_F(ProgramUnderXvfb, ADeathOverTheSaveDialogEndsTheProgramAtOnce)
 
     const std::optional<QString> dialog = Dialog();
     ASSERT_TRUE(dialog);
-    ClickDialogButton(*dialog, 104); // "Загрузить игру..."
+    ClickDialogButton(*dialog, EDialogButton::Load);
     const std::optional<QString> open = WaitForWindow("Open");
     ASSERT_TRUE(open);
     ChooseFileIn(*open, "Open", "dying.gaz");
@@ -158,7 +158,7 @@ TEST_F(ProgramUnderAFileSizeLimit, ASavePastTheLimitShowsTheErrorBox)
 
     const std::optional<QString> dialog = Dialog();
     ASSERT_TRUE(dialog);
-    ClickDialogButton(*dialog, 8); // "Деньги = 10 000"
+    ClickDialogButton(*dialog, EDialogButton::Money);
     const std::optional<QString> main = WaitForWindow("Brisvale", MainWindowSize());
     ASSERT_TRUE(main);
     KeyTo(*main, "ctrl+s");

@@ -361,7 +361,7 @@ TEST_P(NoBusOfItsOwnAtHome, NothingOutlivesTheGameAndNothingIsLeft)
 
     const std::optional<QString> dialog = VictoryDialog();
     ASSERT_TRUE(dialog);
-    ClickDialogButton(*dialog, 8); // "Деньги = 10 000"
+    ClickDialogButton(*dialog, EDialogButton::Money);
     const std::optional<QString> main = WaitForWindow("Brisvale", MainWindowSize());
     ASSERT_TRUE(main);
     KeyTo(*main, "ctrl+l");
@@ -426,7 +426,7 @@ TEST(NoBusOfItsOwn, TheBusInTheRuntimeFolderIsTheOneUsed)
     const std::optional<QString> dialog = VictoryDialog();
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(WaitUntil([&] { return ClientsOfBus(address).contains(run.Program.processId()); }));
-    ClickDialogButton(*dialog, 136); // "Выход"
+    ClickDialogButton(*dialog, EDialogButton::Exit);
     run.Finish();
     run.ExpectEnded(0);
     EXPECT_EQ(ProcessesMarked(run.MarkerLine()), QList<pid_t>{});
@@ -522,7 +522,7 @@ TEST_P(SavedGameOnTheCommandLineUnloadable, ThatFailsShowsTheErrorBoxThenTheDial
     KeyTo(*box, "Return");
     const std::optional<QString> dialog = VictoryDialog();
     ASSERT_TRUE(dialog);
-    ClickDialogButton(*dialog, 136); // "Выход"
+    ClickDialogButton(*dialog, EDialogButton::Exit);
     run.Finish();
     run.ExpectEnded(0);
 }

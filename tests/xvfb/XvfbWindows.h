@@ -5,6 +5,7 @@
 #include "FakeServices.h"
 #include "WindowFakes.h"
 #include "ui/Unit1.h"
+#include "ui/Unit2.h"
 
 #include <QElapsedTimer>
 #include <QMenuBar>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 
@@ -100,11 +102,15 @@ inline void Click(const QString& window, int x, int y)
         {"mousemove", "--window", window, QString::number(x), QString::number(y), "click", "1"});
 }
 
-// A click on the victory-condition dialog's button whose top is at `top`: they are all in the
-// middle of the dialog, which is as wide as its title needs.
-inline void ClickDialogButton(const QString& dialog, int top)
+// The victory-condition dialog's buttons, from the top, as it lays them out.
+enum class EDialogButton : std::size_t { Money, Knowledge, Director, Load, Exit };
+
+// A click on a button of the victory-condition dialog: they are all in the middle of the dialog,
+// which is as wide as its title needs.
+inline void ClickDialogButton(const QString& dialog, EDialogButton button)
 {
-    Click(dialog, WindowSize(dialog).width() / 2, top + 12);
+    const int top = VictoryDialogLayout::ButtonTops[static_cast<std::size_t>(button)];
+    Click(dialog, WindowSize(dialog).width() / 2, top + VictoryDialogLayout::ButtonHeight / 2);
 }
 
 inline void Key(const QString& keys)

@@ -2,16 +2,13 @@
 // a fresh HOME of its own, so that no run depends on what an earlier run or the developer's desktop
 // left there.
 #include "FreshHome.h"
+#include "ScratchFolder.h"
 #include "platform/WindowFont.h"
 
 #include <QApplication>
 #include <QByteArray>
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
-#include <system_error>
 
 #include <stdlib.h>
 
@@ -23,26 +20,14 @@ class TFreshHome {
 public:
     TFreshHome()
     {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "brisvale-home-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-            setenv("HOME", pattern.c_str(), 1);
-            for (const char* name : brisvale::test::HomeFolderVariables) {
-                unsetenv(name);
-            }
+        setenv("HOME", home_.Path().c_str(), 1);
+        for (const char* name : brisvale::test::HomeFolderVariables) {
+            unsetenv(name);
         }
     }
-    ~TFreshHome()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TFreshHome(const TFreshHome&) = delete;
-    TFreshHome& operator=(const TFreshHome&) = delete;
 
 private:
-    std::filesystem::path path_;
+    brisvale::test::TScratchFolder home_;
 };
 #endif
 

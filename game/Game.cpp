@@ -2,7 +2,7 @@
 #include "Game.h"
 
 #include "JobLadder.h"
-#include "Messages.h"
+#include "MessageTexts.h"
 #include "VictoryConditions.h"
 
 #include <string>
@@ -26,7 +26,7 @@ void TGame::ResetToStart()
     TGameState fresh;
     fresh.VictoryCondition = std::move(state_.VictoryCondition); // the dialog replaces it
     state_ = std::move(fresh);
-    ShowAll();
+    ShowEveryValue();
 }
 
 void TGame::ChooseVictoryCondition(std::string_view condition)
@@ -56,7 +56,7 @@ void TGame::Buy(const TPurchase& purchase)
         return; // the PC offer is closed once the PC is bought
     }
     if (state_.Money < purchase.Price) {
-        Show(Messages::NotEnoughMoney);
+        ShowMessage(MessageTexts::NotEnoughMoney);
         return;
     }
     // Charged in full even when the effect is clamped away.
@@ -90,7 +90,7 @@ void TGame::TakeJob(std::int32_t rung)
         return; // only the four open offers can be taken
     }
     if (state_.Knowledge < job->KnowledgeNeeded) {
-        Show(Messages::NotEnoughKnowledge);
+        ShowMessage(MessageTexts::NotEnoughKnowledge);
         return;
     }
     // No comparison with the current job: a lower offer taken later is the job from then on.
@@ -164,7 +164,7 @@ void TGame::RandomEventStep()
         const std::int32_t amount = state_.Money > 0 ? random.Below(state_.Money) : 0;
         state_.Money = AddSaturated(state_.Money, -std::int64_t{amount});
         ports_.Display.ShowMoney(state_.Money);
-        Show(std::string(Events::TheftMessage) + DecimalText(amount));
+        ShowMessage(std::string(Events::TheftMessage) + DecimalText(amount));
         if (ended_) {
             return;
         }
@@ -172,7 +172,7 @@ void TGame::RandomEventStep()
     if (number == Events::LotteryNumber) {
         state_.Money = AddSaturated(state_.Money, Events::LotteryWin);
         ports_.Display.ShowMoney(state_.Money);
-        Show(Events::LotteryMessage);
+        ShowMessage(Events::LotteryMessage);
         if (ended_) {
             return;
         }
@@ -191,14 +191,14 @@ void TGame::ApplyLoss(const TLossEvent& event, TGaugeValue& value,
     const bool hard = value > event.HardAbove;
     value = value - (hard ? event.HardLoss : event.LightLoss);
     (ports_.Display.*show)(value);
-    Show(hard ? event.HardMessage : event.LightMessage);
+    ShowMessage(hard ? event.HardMessage : event.LightMessage);
 }
 
 void TGame::CheckVictory()
 {
     for (const TVictoryCondition& condition : VictoryConditions) {
         if (state_.VictoryCondition == condition.Text && condition.Reached(state_)) {
-            Finish(Messages::Victory);
+            Finish(MessageTexts::Victory);
             return;
         }
     }
@@ -206,12 +206,12 @@ void TGame::CheckVictory()
 
 void TGame::HungerTick()
 {
-    Drain(state_.Satiety, &IDisplay::ShowSatiety, Messages::DiedOfHunger);
+    Drain(state_.Satiety, &IDisplay::ShowSatiety, MessageTexts::DiedOfHunger);
 }
 
 void TGame::BoredomTick()
 {
-    Drain(state_.Joy, &IDisplay::ShowJoy, Messages::DiedOfBoredom);
+    Drain(state_.Joy, &IDisplay::ShowJoy, MessageTexts::DiedOfBoredom);
 }
 
 void TGame::Drain(TGaugeValue& value, void (IDisplay::*show)(std::int32_t), std::string_view death)
@@ -235,7 +235,7 @@ void TGame::Finish(std::string_view message)
     ports_.Ending.CloseGame();
 }
 
-void TGame::Show(std::string_view message)
+void TGame::ShowMessage(std::string_view message)
 {
     ports_.MessageBox.ShowMessage(std::string(message));
 }
@@ -298,7 +298,7 @@ void TGame::ShowSavedFields()
     d.ShowPCOffer(!state_.HasPC);
 }
 
-void TGame::ShowAll()
+void TGame::ShowEveryValue()
 {
     ShowSavedFields();
     for (std::int32_t rung = FirstOfferRung; rung <= LastRung; ++rung) {

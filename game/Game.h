@@ -93,10 +93,10 @@ private:
     void Finish(std::string_view message);
     // Shows a message. The clocks tick on while it is open, so the game may have ended when it
     // returns: the callers look at ended_ before they go on.
-    void Show(std::string_view message);
+    void ShowMessage(std::string_view message);
     void SetClocksEnabled(bool enabled);
     void ShowSavedFields(); // every field a saved game holds, and the PC offer that follows from it
-    void ShowAll();
+    void ShowEveryValue();  // the saved fields and every job offer
 
     TGamePorts ports_;
     TGameState state_;

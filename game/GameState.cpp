@@ -1,4 +1,5 @@
-// Start values of a game and the arithmetic that keeps its numbers in range.
+// The arithmetic that keeps a game's numbers in range, their decimal text, the job title a game
+// starts with and the offers by rung.
 #include "GameState.h"
 
 #include "JobLadder.h"

@@ -1,9 +1,9 @@
-// The texts of the game's own messages.
+// The texts of the game's own messages, which its message box shows.
 #pragma once
 
 #include <string_view>
 
-namespace brisvale::Messages {
+namespace brisvale::MessageTexts {
 
 inline constexpr std::string_view NotEnoughMoney = "Мало денег!";
 inline constexpr std::string_view NotEnoughKnowledge = "Мало знаний!";
@@ -11,4 +11,4 @@ inline constexpr std::string_view DiedOfHunger = "Ваш персонаж уме
 inline constexpr std::string_view DiedOfBoredom = "Ваш персонаж умер от скуки!!!";
 inline constexpr std::string_view Victory = "Победа!";
 
-} // namespace brisvale::Messages
+} // namespace brisvale::MessageTexts

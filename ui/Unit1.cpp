@@ -171,8 +171,8 @@ void TForm1::CreateControls()
     GroupBox2 = PlaceGroupBox(client, "GroupBox2", 200, 128, 225, 41, QStringLiteral("Работа"));
     Label9 =
         AutoSizeLabel(GroupBox2, "Label9", 8, 16, LabelHeight, QStringLiteral("Текущая работа : "));
-    // Four pixels left of where the Windows original has it: in the fallback font the longest
-    // title, "Менеджер(180$ в день)", would otherwise run into the box's right edge.
+    // At 100, right after its caption rather than four pixels on: so that the longest title,
+    // "Менеджер(180$ в день)", shows whole inside the box in the fallback font too.
     Label10 = ValueLabel(GroupBox2, "Label10", 100, 16, Label9);
 
     GroupBox3 = PlaceGroupBox(client, "GroupBox3", 8, 152, 185, 145, QStringLiteral("Вакансии"));
@@ -199,7 +199,7 @@ void TForm1::CreateControls()
         setTabOrder(order[i - 1], order[i]);
     }
     focusKeeper_ = new TFocusKeeper(client);
-    notice_ = new TSpokenNotice(client, [this] { TellUntold(); });
+    notice_ = new TSpokenNotice(client, [this] { SpeakUnspoken(); });
 }
 
 void TForm1::CreateMenu()
@@ -259,60 +259,63 @@ void TForm1::WireHandlers()
 {
     TDefaultHandler& guard = dependencies_.Guard;
     const auto ticked = [this](void (TForm1::*tick)()) {
-        return [this, tick] { Told(TTelling::Warnings, [this, tick] { (this->*tick)(); }); };
+        return [this, tick] {
+            RunSpeaking(TWhatIsSpoken::WarningsOnly, [this, tick] { (this->*tick)(); });
+        };
     };
     Timer1.SetOnTick(guard.Guarded(ticked(&TForm1::Timer1Timer)));
     Timer2.SetOnTick(guard.Guarded(ticked(&TForm1::Timer2Timer)));
     Timer3.SetOnTick(guard.Guarded(ticked(&TForm1::Timer3Timer)));
 
     const auto clicked = &QPushButton::clicked;
-    Wire(guard, Button1, clicked, this, &TForm1::Commanded<&TForm1::Button1Click>);
-    Wire(guard, Button2, clicked, this, &TForm1::Commanded<&TForm1::Button2Click>);
-    Wire(guard, Button10, clicked, this, &TForm1::Commanded<&TForm1::Button10Click>);
-    Wire(guard, Button6, clicked, this, &TForm1::Commanded<&TForm1::Button6Click>);
-    Wire(guard, Button7, clicked, this, &TForm1::Commanded<&TForm1::Button7Click>);
-    Wire(guard, Button11, clicked, this, &TForm1::Commanded<&TForm1::Button11Click>);
-    Wire(guard, Button3, clicked, this, &TForm1::Commanded<&TForm1::Button3Click>);
-    Wire(guard, Button4, clicked, this, &TForm1::Commanded<&TForm1::Button4Click>);
-    Wire(guard, Button5, clicked, this, &TForm1::Commanded<&TForm1::Button5Click>);
-    Wire(guard, Button12, clicked, this, &TForm1::Commanded<&TForm1::Button12Click>);
+    Wire(guard, Button1, clicked, this, &TForm1::AsPlayerCommand<&TForm1::Button1Click>);
+    Wire(guard, Button2, clicked, this, &TForm1::AsPlayerCommand<&TForm1::Button2Click>);
+    Wire(guard, Button10, clicked, this, &TForm1::AsPlayerCommand<&TForm1::Button10Click>);
+    Wire(guard, Button6, clicked, this, &TForm1::AsPlayerCommand<&TForm1::Button6Click>);
+    Wire(guard, Button7, clicked, this, &TForm1::AsPlayerCommand<&TForm1::Button7Click>);
+    Wire(guard, Button11, clicked, this, &TForm1::AsPlayerCommand<&TForm1::Button11Click>);
+    Wire(guard, Button3, clicked, this, &TForm1::AsPlayerCommand<&TForm1::Button3Click>);
+    Wire(guard, Button4, clicked, this, &TForm1::AsPlayerCommand<&TForm1::Button4Click>);
+    Wire(guard, Button5, clicked, this, &TForm1::AsPlayerCommand<&TForm1::Button5Click>);
+    Wire(guard, Button12, clicked, this, &TForm1::AsPlayerCommand<&TForm1::Button12Click>);
 
     const auto triggered = &QAction::triggered;
-    Wire(guard, N2, triggered, this, &TForm1::Commanded<&TForm1::N2Click>);
-    Wire(guard, N3, triggered, this, &TForm1::Commanded<&TForm1::N3Click>);
-    Wire(guard, N4, triggered, this, &TForm1::Commanded<&TForm1::N4Click>);
-    Wire(guard, N6, triggered, this, &TForm1::Commanded<&TForm1::N6Click>);
+    Wire(guard, N2, triggered, this, &TForm1::AsPlayerCommand<&TForm1::N2Click>);
+    Wire(guard, N3, triggered, this, &TForm1::AsPlayerCommand<&TForm1::N3Click>);
+    Wire(guard, N4, triggered, this, &TForm1::AsPlayerCommand<&TForm1::N4Click>);
+    Wire(guard, N6, triggered, this, &TForm1::AsPlayerCommand<&TForm1::N6Click>);
     Wire(guard, N8, triggered, this, &TForm1::N8Click);
     Wire(guard, N10, triggered, this, &TForm1::N10Click);
-    Wire(guard, valuesKey_, triggered, this, &TForm1::TellValues);
+    Wire(guard, valuesKey_, triggered, this, &TForm1::SpeakEveryValue);
     Wire(guard, menuKey_, triggered, this, &TForm1::F10Press);
 }
 
-void TForm1::Told(TTelling telling, const std::function<void()>& handler)
+void TForm1::RunSpeaking(TWhatIsSpoken spoken, const std::function<void()>& handler)
 {
-    // A tick that runs inside the loop of a box or dialog this handler opened tells its own changes.
-    const auto outer = std::make_pair(std::exchange(telling_, telling), std::exchange(told_, {}));
-    const auto restore = qScopeGuard([this, &outer] { std::tie(telling_, told_) = outer; });
+    // A tick that runs inside the loop of a box or dialog this handler opened speaks its own changes.
+    const auto outer = std::make_pair(std::exchange(speaking_, spoken), std::exchange(shown_, {}));
+    const auto restore = qScopeGuard([this, &outer] { std::tie(speaking_, shown_) = outer; });
     handler();
-    untold_ |= told_;
-    TellUntold();
+    unspoken_ |= shown_;
+    SpeakUnspoken();
 }
 
-void TForm1::TellUntold()
+void TForm1::SpeakUnspoken()
 {
     if (notice_->Hearable()) {
-        notice_->Tell(Said(std::exchange(untold_, {})));
+        notice_->Tell(SpokenText(std::exchange(unspoken_, {})));
     }
 }
 
-void TForm1::Changed(TTold what, bool warning)
+void TForm1::NoteShown(TSpokenValue what, bool warning)
 {
-    if (telling_ == TTelling::Changes || (telling_ == TTelling::Warnings && warning)) {
-        told_.set(what);
+    if (speaking_ == TWhatIsSpoken::EveryChange ||
+        (speaking_ == TWhatIsSpoken::WarningsOnly && warning)) {
+        shown_.set(what);
     }
 }
 
-QString TForm1::Said(TTold what) const
+QString TForm1::SpokenText(TSpokenValue what) const
 {
     switch (what) {
     case Day:
@@ -337,40 +340,40 @@ QString TForm1::Said(TTold what) const
         return N6->isChecked() ? N6->text() : N6->text() + QStringLiteral(" снята");
     case Saved:
         return WithCaption(ToQString(SavedCaption), savedName_);
-    case ToldCount:
+    case SpokenValueCount:
         break;
     }
     return {};
 }
 
-QString TForm1::Said(std::bitset<ToldCount> what) const
+QString TForm1::SpokenText(std::bitset<SpokenValueCount> what) const
 {
     QStringList parts;
-    for (std::size_t i = 0; i < ToldCount; ++i) {
+    for (std::size_t i = 0; i < SpokenValueCount; ++i) {
         if (what.test(i)) {
-            parts.append(Said(static_cast<TTold>(i)));
+            parts.append(SpokenText(static_cast<TSpokenValue>(i)));
         }
     }
     return parts.join(QStringLiteral(", "));
 }
 
-std::bitset<TForm1::ToldCount> TForm1::Values()
+std::bitset<TForm1::SpokenValueCount> TForm1::EveryValue()
 {
-    return std::bitset<ToldCount>().set().reset(Pause).reset(Saved);
+    return std::bitset<SpokenValueCount>().set().reset(Pause).reset(Saved);
 }
 
-void TForm1::TellValues()
+void TForm1::SpeakEveryValue()
 {
-    untold_ |= Values();
-    TellUntold();
+    unspoken_ |= EveryValue();
+    SpeakUnspoken();
 }
 
 void TForm1::FormCreate()
 {
     game_.ResetToStart();
-    // The first game, chosen or loaded before the window is on the screen, is told whole once the
+    // The first game, chosen or loaded before the window is on the screen, is spoken whole once the
     // player can hear it.
-    untold_ = Values();
+    unspoken_ = EveryValue();
 }
 
 void TForm1::NewGame()
@@ -389,7 +392,7 @@ void TForm1::N4Click()
 {
     if (const auto path = SaveGame(game_, dependencies_.Files)) {
         savedName_ = QString::fromStdU16String(path->filename().u16string());
-        Changed(Saved);
+        NoteShown(Saved);
     }
 }
 
@@ -429,54 +432,54 @@ void TForm1::ShowDay(std::int32_t day)
 {
     SetAutoSizeText(Label2, Decimal(day));
     NameAfterCaption(Label2, Label1);
-    Changed(Day);
+    NoteShown(Day);
 }
 
 void TForm1::ShowSatiety(std::int32_t satiety)
 {
     const int before = Gauge1->value();
     Gauge1->SetProgress(satiety);
-    Changed(Satiety, FellToWarningLevel(before, Gauge1->value()));
+    NoteShown(Satiety, FellToWarningLevel(before, Gauge1->value()));
 }
 
 void TForm1::ShowJoy(std::int32_t joy)
 {
     const int before = Gauge2->value();
     Gauge2->SetProgress(joy);
-    Changed(Joy, FellToWarningLevel(before, Gauge2->value()));
+    NoteShown(Joy, FellToWarningLevel(before, Gauge2->value()));
 }
 
 void TForm1::ShowMoney(std::int32_t money)
 {
     SetAutoSizeText(Label6, Decimal(money));
     NameAfterCaption(Label6, Label5);
-    Changed(Money);
+    NoteShown(Money);
 }
 
 void TForm1::ShowKnowledge(std::int32_t knowledge)
 {
     SetAutoSizeText(Label8, Decimal(knowledge));
     NameAfterCaption(Label8, Label7);
-    Changed(Knowledge);
+    NoteShown(Knowledge);
 }
 
 void TForm1::ShowJobTitle(const std::string& title)
 {
     SetAutoSizeText(Label10, ToQString(title));
     NameAfterCaption(Label10, Label9);
-    Changed(JobTitle);
+    NoteShown(JobTitle);
 }
 
 void TForm1::ShowVictoryCondition(const std::string& condition)
 {
     Label14->setText(ToQString(condition));
     NameAfterCaption(Label14, Label13);
-    Changed(VictoryCondition);
+    NoteShown(VictoryCondition);
 }
 
 void TForm1::ShowPCOffer(bool open)
 {
-    Changed(PC);
+    NoteShown(PC);
     if (open) {
         Button10->setEnabled(true);
     } else {
@@ -500,7 +503,7 @@ void TForm1::ShowPauseMark(bool paused)
     // A game that starts again unpaused says nothing of it. The item checks itself when it is
     // chosen, so what was shown is kept apart.
     if (std::exchange(pauseShown_, paused) != paused) {
-        Changed(Pause);
+        NoteShown(Pause);
     }
 }
 

@@ -81,13 +81,13 @@ private:
     void N10Click();
     void F10Press();
     void NewGame();
-    void TellValues(); // every value with its caption, for a player who cannot see them
+    void SpeakEveryValue(); // every value with its caption, for a player who cannot see them
 
-    // What a screen reader is told when a handler has run: every value that the player's command
+    // What the screen reader is given when a handler has run: every value that the player's command
     // changed, or after a clock's tick only a gauge that fell to a warning level.
-    enum class TTelling { Nothing, Changes, Warnings };
-    // The values it is told of, in the window's order, then the pause and a save.
-    enum TTold : std::size_t {
+    enum class TWhatIsSpoken { Nothing, EveryChange, WarningsOnly };
+    // The values it speaks of, in the window's order, then the pause and a save.
+    enum TSpokenValue : std::size_t {
         Day,
         Satiety,
         Joy,
@@ -98,25 +98,25 @@ private:
         VictoryCondition,
         Pause,
         Saved,
-        ToldCount
+        SpokenValueCount
     };
     // Every value, as F3 and a new game say them.
-    static std::bitset<ToldCount> Values();
-    // Runs a handler, then tells what it changed as that kind of handler is told.
-    void Told(TTelling telling, const std::function<void()>& handler);
-    // A player's command, the menu's or a button's: everything it changed is told.
+    static std::bitset<SpokenValueCount> EveryValue();
+    // Runs a handler, then speaks what it showed, as much of it as that kind of handler speaks.
+    void RunSpeaking(TWhatIsSpoken spoken, const std::function<void()>& handler);
+    // A player's command, the menu's or a button's: everything it changed is spoken.
     template <void (TForm1::*Handler)()>
-    void Commanded()
+    void AsPlayerCommand()
     {
-        Told(TTelling::Changes, [this] { (this->*Handler)(); });
+        RunSpeaking(TWhatIsSpoken::EveryChange, [this] { (this->*Handler)(); });
     }
     // A display has shown a new value; `warning` when a gauge fell to a warning level.
-    void Changed(TTold what, bool warning = false);
+    void NoteShown(TSpokenValue what, bool warning = false);
     // A value as it is spoken, with its caption ("Деньги : 950"); several, joined in order.
-    QString Said(TTold what) const;
-    QString Said(std::bitset<ToldCount> what) const;
-    // Tells what is untold, as it is now, once the player can hear it.
-    void TellUntold();
+    QString SpokenText(TSpokenValue what) const;
+    QString SpokenText(std::bitset<SpokenValueCount> what) const;
+    // Speaks what is still unspoken, as it is now, once the player can hear it.
+    void SpeakUnspoken();
 
     // IDisplay
     void ShowDay(std::int32_t day) override;
@@ -172,9 +172,10 @@ private:
     std::array<QPushButton*, JobOfferCount> offerButtons_{}; // Button3, 4, 5, 12 by rung
     TFocusKeeper* focusKeeper_ = nullptr; // holds the focus of an offer that closes
     TSpokenNotice* notice_ = nullptr;
-    TTelling telling_ = TTelling::Nothing;
-    std::bitset<ToldCount> told_;
-    std::bitset<ToldCount> untold_; // told, but not yet heard: a box or dialog was open
+    TWhatIsSpoken speaking_ = TWhatIsSpoken::Nothing;
+    std::bitset<SpokenValueCount> shown_; // shown by the handler that runs, to be spoken after it
+    std::bitset<SpokenValueCount>
+        unspoken_; // due to be spoken, but not yet heard: a box or dialog was open
     bool pauseShown_ = false;
     QString savedName_; // the file of the last save
 

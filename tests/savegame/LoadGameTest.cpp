@@ -2,7 +2,7 @@
 #include "GameHarness.h"
 #include "RowName.h"
 #include "SavedGames.h"
-#include "game/Messages.h"
+#include "game/MessageTexts.h"
 #include "savegame/Cp1251.h"
 #include "savegame/SaveCommands.h"
 #include "savegame/SaveFormat.h"
@@ -263,8 +263,9 @@ TEST_P(LoadConditionLineTest, AnEmptyEighthLineLoadsAsNoConditionThatCannotBeWon
     h.Game.StartClocks();
     h.Time.AdvanceBy(OneDay);
     EXPECT_EQ(h.Game.Ended(), c.wins);
-    EXPECT_EQ(h.Messages.Shown, c.wins ? std::vector<std::string>{std::string(Messages::Victory)}
-                                       : std::vector<std::string>{});
+    EXPECT_EQ(h.Messages.Shown, c.wins
+                                    ? std::vector<std::string>{std::string(MessageTexts::Victory)}
+                                    : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(, LoadConditionLineTest, testing::ValuesIn(ConditionLines), TRowName());

@@ -247,7 +247,7 @@ void TForm1::CreateMenu()
     valuesKey_->setShortcutContext(Qt::WindowShortcut);
     addAction(valuesKey_);
 
-    // F10 opens the menu, as on the system the game comes from; Alt does too.
+    // F10 opens the menu, as Alt does: the key a keyboard player expects for a menu bar.
     menuKey_ = new QAction(this);
     menuKey_->setObjectName(QStringLiteral("MenuKey"));
     menuKey_->setShortcut(QKeySequence(Qt::Key_F10));

@@ -91,23 +91,19 @@ struct SpeedsCase {
     std::int32_t hunger;
     std::int32_t boredom;
 };
+// clang-format off
 const SpeedsCase Speeds[] = {
-    {.Name = "StartJob", .levels = {1}, .hunger = 5000, .boredom = 3000},
-    {.Name = "Salesman", .levels = {2}, .hunger = 4000, .boredom = 3000},
-    {.Name = "Manager", .levels = {3}, .hunger = 3000, .boredom = 2000},
-    {.Name = "StraightToAccountantKeepsTheStartSpeeds",
-     .levels = {1, 4},
-     .hunger = 5000,
-     .boredom = 3000},
-    {.Name = "AccountantAfterManagerKeepsTheManagers",
-     .levels = {3, 4},
-     .hunger = 3000,
-     .boredom = 2000},
-    {.Name = "Director", .levels = {5}, .hunger = 2000, .boredom = 1500},
-    {.Name = "SalesmanAfterDirector", .levels = {5, 2}, .hunger = 4000, .boredom = 1500},
-    {.Name = "Level9FromAFileSetsNothing", .levels = {2, 9}, .hunger = 4000, .boredom = 3000},
-    {.Name = "Level0FromAFileSetsNothing", .levels = {0}, .hunger = 5000, .boredom = 3000},
+    {.Name = "StartJob",                                .levels = {1},    .hunger = 5000, .boredom = 3000},
+    {.Name = "Salesman",                                .levels = {2},    .hunger = 4000, .boredom = 3000},
+    {.Name = "Manager",                                 .levels = {3},    .hunger = 3000, .boredom = 2000},
+    {.Name = "StraightToAccountantKeepsTheStartSpeeds", .levels = {1, 4}, .hunger = 5000, .boredom = 3000},
+    {.Name = "AccountantAfterManagerKeepsTheManagers",  .levels = {3, 4}, .hunger = 3000, .boredom = 2000},
+    {.Name = "Director",                                .levels = {5},    .hunger = 2000, .boredom = 1500},
+    {.Name = "SalesmanAfterDirector",                   .levels = {5, 2}, .hunger = 4000, .boredom = 1500},
+    {.Name = "Level9FromAFileSetsNothing",              .levels = {2, 9}, .hunger = 4000, .boredom = 3000},
+    {.Name = "Level0FromAFileSetsNothing",              .levels = {0},    .hunger = 5000, .boredom = 3000},
 };
+// clang-format on
 using DayTickSpeeds = testing::TestWithParam<SpeedsCase>;
 
 // The day tick sets the clocks by the ladder; a rung that leaves an interval as is keeps whatever
@@ -274,30 +270,16 @@ struct DeathCase {
     const char* message;
 };
 
+// clang-format off
 const DeathCase Deaths[] = {
-    {.Name = "HungerAt1",
-     .tick = &TGame::HungerTick,
-     .before = 1,
-     .dies = true,
-     .message = "Ваш персонаж умер от голода!!!"},
-    {.Name = "HungerAt0",
-     .tick = &TGame::HungerTick,
-     .before = 0,
-     .dies = true,
-     .message = "Ваш персонаж умер от голода!!!"},
-    {.Name = "HungerAt2", .tick = &TGame::HungerTick, .before = 2, .dies = false, .message = ""},
-    {.Name = "BoredomAt1",
-     .tick = &TGame::BoredomTick,
-     .before = 1,
-     .dies = true,
-     .message = "Ваш персонаж умер от скуки!!!"},
-    {.Name = "BoredomAt0",
-     .tick = &TGame::BoredomTick,
-     .before = 0,
-     .dies = true,
-     .message = "Ваш персонаж умер от скуки!!!"},
+    {.Name = "HungerAt1",  .tick = &TGame::HungerTick,  .before = 1, .dies = true,  .message = "Ваш персонаж умер от голода!!!"},
+    {.Name = "HungerAt0",  .tick = &TGame::HungerTick,  .before = 0, .dies = true,  .message = "Ваш персонаж умер от голода!!!"},
+    {.Name = "HungerAt2",  .tick = &TGame::HungerTick,  .before = 2, .dies = false, .message = ""},
+    {.Name = "BoredomAt1", .tick = &TGame::BoredomTick, .before = 1, .dies = true,  .message = "Ваш персонаж умер от скуки!!!"},
+    {.Name = "BoredomAt0", .tick = &TGame::BoredomTick, .before = 0, .dies = true,  .message = "Ваш персонаж умер от скуки!!!"},
     {.Name = "BoredomAt2", .tick = &TGame::BoredomTick, .before = 2, .dies = false, .message = ""},
 };
+// clang-format on
 using TicksDeath = testing::TestWithParam<DeathCase>;
 
 // The zero test comes after the decrement: a value of 1 dies at this tick, a value already at 0 (after

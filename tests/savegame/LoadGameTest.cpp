@@ -335,36 +335,21 @@ struct UnreadableCase {
     int error;
     bool held = false; // another program holds the file open and shares it with no one
 };
+// clang-format off
 const UnreadableCase Unreadable[] = {
-    {.Name = "Missing",
-     .path = [](const std::filesystem::path& folder) { return folder / "missing.gaz"; },
-     .error = ENOENT},
-    {.Name = "InAMissingFolder",
-     .path =
-         [](const std::filesystem::path& folder) { return folder / "no-such-folder" / "game.gaz"; },
-     .error = ENOENT},
-    {.Name = "AFolder",
-     .path = [](const std::filesystem::path& folder) { return folder; },
-     .error = EISDIR},
-    {.Name = "RelativeThroughAMissingFolder",
-     .path =
-         [](const std::filesystem::path&) {
-             return std::filesystem::path("no-such-folder") / ".." / "no-such-folder" / "game.gaz";
-         },
-     .error = ENOENT},
+    {.Name = "Missing",                       .path = [](const std::filesystem::path& folder) { return folder / "missing.gaz"; },                                                .error = ENOENT},
+    {.Name = "InAMissingFolder",              .path = [](const std::filesystem::path& folder) { return folder / "no-such-folder" / "game.gaz"; },                                .error = ENOENT},
+    {.Name = "AFolder",                       .path = [](const std::filesystem::path& folder) { return folder; },                                                                .error = EISDIR},
+    {.Name = "RelativeThroughAMissingFolder", .path = [](const std::filesystem::path&) { return std::filesystem::path("no-such-folder") / ".." / "no-such-folder" / "game.gaz"; }, .error = ENOENT},
 #ifdef _WIN32
     // As an editor may hold it.
-    {.Name = "HeldByAnotherProgram",
-     .path = [](const std::filesystem::path& folder) { return folder / "locked.gaz"; },
-     .error = EACCES,
-     .held = true},
+    {.Name = "HeldByAnotherProgram", .path = [](const std::filesystem::path& folder) { return folder / "locked.gaz"; }, .error = EACCES, .held = true},
 #else
     // Opens, then fails at the first read: page 0 of a process is never mapped.
-    {.Name = "ProcSelfMem",
-     .path = [](const std::filesystem::path&) { return std::filesystem::path("/proc/self/mem"); },
-     .error = EIO},
+    {.Name = "ProcSelfMem", .path = [](const std::filesystem::path&) { return std::filesystem::path("/proc/self/mem"); }, .error = EIO},
 #endif
 };
+// clang-format on
 class LoadUnreadableTest : public LoadGameTest,
                            public testing::WithParamInterface<UnreadableCase> {};
 

@@ -191,13 +191,12 @@ struct LinesCase {
     std::string bytes = {};
     const char* file = nullptr; // the bytes are those of this file under data/
 };
+// clang-format off
 const LinesCase Lines[] = {
     {.Name = "TheExampleGame", .game = ExampleGame(), .file = "example.gaz"},
-    {.Name = "ANewGameWithNoCondition",
-     .game = TGameState{},
-     .bytes = "1\r\n10\r\n1000\r\n3\r\n1\r\n\xc4\xe2\xee\xf0\xed\xe8\xea(50$ \xe2 "
-              "\xe4\xe5\xed\xfc)\r\n100\r\n\r\nfalse\r\n"},
+    {.Name = "ANewGameWithNoCondition", .game = TGameState{}, .bytes = "1\r\n10\r\n1000\r\n3\r\n1\r\n\xc4\xe2\xee\xf0\xed\xe8\xea(50$ \xe2 " "\xe4\xe5\xed\xfc)\r\n100\r\n\r\nfalse\r\n"},
 };
+// clang-format on
 class SaveLinesTest : public SaveGameTest, public testing::WithParamInterface<LinesCase> {};
 
 // The nine lines in Windows-1251, each ended by CR LF, replacing all of a longer earlier file.

@@ -284,20 +284,13 @@ struct NoDisplayCase {
     EDisplay display;
     const char* says;
 };
+// clang-format off
 const NoDisplayCase NoDisplays[] = {
-    {.Name = "DisplayUnset",
-     .platform = nullptr,
-     .display = EDisplay::Unset,
-     .says = "brisvale: no display could be opened (DISPLAY not set, WAYLAND_DISPLAY not set)"},
-    {.Name = "DisplayOfNoServer",
-     .platform = nullptr,
-     .display = EDisplay::OfNoServer,
-     .says = "brisvale: no display could be opened (DISPLAY=:"},
-    {.Name = "NoCompositor",
-     .platform = "wayland",
-     .display = EDisplay::Unset,
-     .says = "brisvale: no display could be opened (QT_QPA_PLATFORM=wayland, DISPLAY not set"},
+    {.Name = "DisplayUnset",      .platform = nullptr,   .display = EDisplay::Unset,      .says = "brisvale: no display could be opened (DISPLAY not set, WAYLAND_DISPLAY not set)"},
+    {.Name = "DisplayOfNoServer", .platform = nullptr,   .display = EDisplay::OfNoServer, .says = "brisvale: no display could be opened (DISPLAY=:"},
+    {.Name = "NoCompositor",      .platform = "wayland", .display = EDisplay::Unset,      .says = "brisvale: no display could be opened (QT_QPA_PLATFORM=wayland, DISPLAY not set"},
 };
+// clang-format on
 using NoDisplay = testing::TestWithParam<NoDisplayCase>;
 
 // Without a display, for the X11 platform (DISPLAY unset, or naming no server) and the Wayland one

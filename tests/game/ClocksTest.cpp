@@ -1,6 +1,7 @@
 // The three clocks: days, wages and speeds, hunger and boredom, victory, death, pause, and the
 // endings that stay ended.
 #include "GameHarness.h"
+#include "GameStates.h"
 #include "RowName.h"
 #include "game/JobLadder.h"
 
@@ -13,16 +14,10 @@ namespace {
 
 using test::OneDay;
 using test::PrintTo;
+using test::Saved;
 using test::TGameHarness;
 using test::TLog;
 using test::TRowName;
-
-TGameState Saved(void (*edit)(TGameState&))
-{
-    TGameState s;
-    edit(s);
-    return s;
-}
 
 // The clocks are created stopped with their start intervals, and start when the dialog closes.
 TEST(Clocks, AreCreatedStoppedWithTheStartIntervals)

@@ -1,5 +1,6 @@
 // The ten offers: six purchases and four job offers, with their refusals.
 #include "GameHarness.h"
+#include "GameStates.h"
 #include "RowName.h"
 #include "game/JobLadder.h"
 
@@ -153,9 +154,7 @@ TEST_P(TakeJobOffer, NeedsTheRungsKnowledgeAndNoMore)
     const TJobRung& job = *FindRung(rung);
     {
         TGameHarness h;
-        TGameState s;
-        s.Knowledge = job.KnowledgeNeeded - 1;
-        h.Game.Restore(s);
+        h.Game.Restore(test::Saved([&](TGameState& s) { s.Knowledge = job.KnowledgeNeeded - 1; }));
         h.Log.clear();
         h.Game.TakeJob(rung);
         EXPECT_EQ(h.Log, (test::TLog{"Message: Мало знаний!"}));
@@ -164,10 +163,10 @@ TEST_P(TakeJobOffer, NeedsTheRungsKnowledgeAndNoMore)
     }
     {
         TGameHarness h;
-        TGameState s;
-        s.Knowledge = job.KnowledgeNeeded;
-        s.Money = 777;
-        h.Game.Restore(s);
+        h.Game.Restore(test::Saved([&](TGameState& s) {
+            s.Knowledge = job.KnowledgeNeeded;
+            s.Money = 777;
+        }));
         h.Log.clear();
         h.Game.TakeJob(rung);
         EXPECT_TRUE(h.Messages.Shown.empty());
@@ -190,9 +189,7 @@ INSTANTIATE_TEST_SUITE_P(, TakeJobOffer, testing::Range(FirstOfferRung, LastRung
 TEST(TakeJob, ALowerOfferAfterAHigherOneIsTheJobFromThenOn)
 {
     TGameHarness h;
-    TGameState s;
-    s.Knowledge = 70;
-    h.Game.Restore(s);
+    h.Game.Restore(test::Saved([](TGameState& s) { s.Knowledge = 70; }));
     h.StartWith("");
     h.Game.TakeJob(5);
     h.Game.TakeJob(2);

@@ -1,6 +1,7 @@
 // The day's random event: the table at its boundaries, the order of draws and reseeds, and the
 // program's generator.
 #include "GameHarness.h"
+#include "GameStates.h"
 #include "RowName.h"
 
 #include <gtest/gtest.h>
@@ -51,12 +52,12 @@ const EventCase Events[] = {
 // Runs one day tick at level 0 (no wage, so `money` is what the event sees) with the scripted number.
 void RunDay(TGameHarness& h, const EventCase& c)
 {
-    TGameState s;
-    s.Joy = c.before.joy;
-    s.Satiety = c.before.satiety;
-    s.Money = c.before.money;
-    s.JobLevel = 0;
-    h.Game.Restore(s);
+    h.Game.Restore(test::Saved([&](TGameState& s) {
+        s.Joy = c.before.joy;
+        s.Satiety = c.before.satiety;
+        s.Money = c.before.money;
+        s.JobLevel = 0;
+    }));
     h.StartWith("");
     h.Random.Script = {c.number, c.stolen};
     h.Game.DayTick();

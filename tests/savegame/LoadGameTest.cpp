@@ -1,5 +1,6 @@
 // The Load command: what a file puts into the game, and what a bad file or a cancel leaves alone.
 #include "GameHarness.h"
+#include "GameStates.h"
 #include "RowName.h"
 #include "SavedGames.h"
 #include "game/MessageTexts.h"
@@ -70,11 +71,11 @@ protected:
     LoadGameTest()
     {
         // A game that is neither the start nor the example, so that any change shows.
-        TGameState running;
-        running.Day = 40;
-        running.Money = 3210;
-        running.JobTitle = "Дворник(50$ в день)";
-        H.Game.Restore(running);
+        H.Game.Restore(test::Saved([](TGameState& s) {
+            s.Day = 40;
+            s.Money = 3210;
+            s.JobTitle = "Дворник(50$ в день)";
+        }));
         H.Log.clear();
     }
 
@@ -293,9 +294,7 @@ TEST_F(LoadGameTest, ClampsSatietyAndJoyAndTakesOtherNumbersAsTheyAre)
 // The job offers, the clocks and the pause mark are not in the file: a load leaves them as they were.
 TEST_F(LoadGameTest, LeavesTheOffersTheClocksAndThePauseAlone)
 {
-    TGameState clever;
-    clever.Knowledge = 35;
-    H.Game.Restore(clever);
+    H.Game.Restore(test::Saved([](TGameState& s) { s.Knowledge = 35; }));
     H.Game.StartClocks();
     H.Game.TakeJob(3);
     H.Time.AdvanceBy(OneDay); // rung 3 sets hunger 3000, boredom 2000

@@ -5,6 +5,7 @@
 // large"), exactly when splitting the same bytes in memory finds one. Reading the file in chunks
 // must also agree with that splitting.
 #include "GameHarness.h"
+#include "GameStates.h"
 #include "SavedGames.h"
 #include "savegame/SaveCommands.h"
 #include "savegame/SaveFile.h"
@@ -45,12 +46,12 @@ void Check(std::string_view bytes)
     WriteBytes(*chooser.Path, bytes);
 
     TGameHarness h;
-    TGameState running;
-    running.Day = 40;
-    running.Knowledge = 25;
-    running.HasPC = true;
-    running.VictoryCondition = "Знания = 100";
-    h.Game.Restore(running);
+    h.Game.Restore(test::Saved([](TGameState& s) {
+        s.Day = 40;
+        s.Knowledge = 25;
+        s.HasPC = true;
+        s.VictoryCondition = "Знания = 100";
+    }));
     h.Game.TakeJob(2);
     h.Log.clear();
     const TGameState before = h.Game.State();

@@ -1,5 +1,6 @@
 // The Save command: the bytes it writes, when it takes them, and what a failed save leaves behind.
 #include "GameHarness.h"
+#include "GameStates.h"
 #include "RowName.h"
 #include "SavedGames.h"
 #include "savegame/SaveCommands.h"
@@ -244,10 +245,10 @@ TEST_F(SaveGameTest, SaveThenLoadGivesEveryFieldBack)
     Chooser.Path = Folder / "odd.gaz";
     SaveGame(H.Game, Chooser);
 
-    TGameState clever;
-    clever.Knowledge = 25;
-    clever.HasPC = true;
-    H.Game.Restore(clever);
+    H.Game.Restore(test::Saved([](TGameState& s) {
+        s.Knowledge = 25;
+        s.HasPC = true;
+    }));
     H.Game.TakeJob(2);
     LoadGame(H.Game, Chooser);
 

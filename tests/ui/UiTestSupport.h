@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FakeServices.h"
+#include "GameStates.h"
 #include "ModalScript.h"
 #include "ScratchFolder.h"
 #include "WindowFakes.h"
@@ -98,12 +99,7 @@ struct TTestProgram : TFakeServices, TRealErrorBox, TWindowFakes {
         QTest::keyClick(&Form1(), static_cast<Qt::Key>(key), modifiers);
     }
     // Puts a game in place as a load would.
-    void Restore(void (*edit)(TGameState&))
-    {
-        TGameState state = State();
-        edit(state);
-        Form1().Game().Restore(state);
-    }
+    void Restore(void (*edit)(TGameState&)) { Form1().Game().Restore(Edited(State(), edit)); }
 
     TModalMessageBox RealMessages{Shutdown};
     TDialogFileChooser RealFiles{Shutdown};

@@ -1,6 +1,6 @@
 // The built program on a virtual X server, as a player runs it: its windows are found by their
 // titles and driven with real clicks and keys (xdotool), and its exit status is checked.
-#include "FreshHome.h"
+#include "ProgramRun.h"
 #include "XvfbWindows.h"
 #include "game/GameState.h"
 #include "savegame/SaveFormat.h"
@@ -20,31 +20,10 @@
 namespace brisvale::test {
 namespace {
 
-struct ProgramUnderXvfb : ::testing::Test {
-    ProgramUnderXvfb()
-    {
-        Program.setWorkingDirectory(Folder.path());
-        // Qt's file dialogs follow the desktop's language; the titles looked for here are English.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("LANGUAGE"));
-        // A fresh HOME for each run, so that nothing an earlier run left there can change this one.
-        GiveFreshHome(environment, Home.path());
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        Program.setProcessEnvironment(environment);
-        Program.setProcessChannelMode(QProcess::ForwardedChannels);
-    }
-    void SetUp() override
-    {
-        Program.start(QStringLiteral(BRISVALE_PROGRAM), QStringList{});
-        ASSERT_TRUE(Program.waitForStarted(WaitMs));
-    }
-    ~ProgramUnderXvfb() override
-    {
-        if (Program.state() != QProcess::NotRunning) {
-            Program.kill();
-            Program.waitForFinished(WaitMs);
-        }
-    }
+// What the program says goes to the test's output: a run of minutes may say more than a pipe holds.
+struct ProgramUnderXvfb : ::testing::Test, TProgramRun {
+    ProgramUnderXvfb() { Program.setProcessChannelMode(QProcess::ForwardedChannels); }
+    void SetUp() override { Start(); }
     // The program has ended by itself within a few seconds, with status 0.
     void ExpectEndedNormally(int withinMs = 5000)
     {
@@ -68,10 +47,6 @@ struct ProgramUnderXvfb : ::testing::Test {
         }
         return files;
     }
-
-    QTemporaryDir Home;
-    QTemporaryDir Folder;
-    QProcess Program;
 };
 
 // A click on a victory button in the first window opens the main window, titled "Brisvale" with

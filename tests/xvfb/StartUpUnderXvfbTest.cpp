@@ -1,6 +1,6 @@
 // The built program's start-up, as a player or a desktop starts it: its command line, no display at
 // all, and a session with no bus and no runtime folder, which it must leave as it found it.
-#include "FreshHome.h"
+#include "ProgramRun.h"
 #include "RowName.h"
 #include "XvfbWindows.h"
 #include "game/GameState.h"
@@ -70,15 +70,12 @@ QList<pid_t> ProcessesMarked(const QByteArray& marker)
 // How the program is run: the session's environment as a desktop session without a bus would
 // give it (no DBUS_SESSION_BUS_ADDRESS, no XDG_RUNTIME_DIR), with a fresh HOME, temp folder and
 // working folder, and a line of its own by which its descendants are found.
-struct TRun {
+struct TRun : TProgramRun {
     explicit TRun(const QStringList& arguments = {}) : Arguments(arguments)
     {
-        Environment.remove(QStringLiteral("LANGUAGE"));
-        Environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"}) {
             Environment.remove(QString::fromLatin1(name));
         }
-        GiveFreshHome(Environment, Home.path());
         Environment.insert(QStringLiteral("TMPDIR"), Temp.path());
         Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         const auto [name, value] = Marker();
@@ -86,16 +83,11 @@ struct TRun {
     }
     ~TRun()
     {
-        if (Program.state() != QProcess::NotRunning) {
-            Program.kill();
-            Program.waitForFinished(WaitMs);
-        }
+        Stop();
         for (const pid_t left : ProcessesMarked(MarkerLine())) {
             kill(left, SIGKILL);
         }
     }
-    TRun(const TRun&) = delete;
-    TRun& operator=(const TRun&) = delete;
 
     std::pair<QString, QString> Marker() const { return {"BRISVALE_TEST_RUN", Id}; }
     QByteArray MarkerLine() const { return ("BRISVALE_TEST_RUN=" + Id).toUtf8(); }
@@ -154,13 +146,7 @@ struct TRun {
         return fonts.readAllStandardError();
     }
 
-    void Start()
-    {
-        Program.setWorkingDirectory(Folder.path());
-        Program.setProcessEnvironment(Environment);
-        Program.start(ProgramPath, Arguments);
-        ASSERT_TRUE(Program.waitForStarted(WaitMs));
-    }
+    void Start() { TProgramRun::Start(Arguments); }
     // Runs the program to its end, which must come by itself within a few seconds.
     void Finish(int withinMs = 5000)
     {
@@ -175,11 +161,8 @@ struct TRun {
     }
 
     QStringList Arguments;
-    QString ProgramPath = QStringLiteral(BRISVALE_PROGRAM);
     QString Id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QTemporaryDir Home, Temp, Folder, Keys;
-    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-    QProcess Program;
+    QTemporaryDir Temp, Keys;
     std::function<void()> AsUser;
     QByteArray Output, Errors;
 };

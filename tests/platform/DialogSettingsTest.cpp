@@ -1,6 +1,7 @@
 // The file dialogs read no settings and write none: in a program of their own, so that the first
 // dialog of the process is the one under test (Qt keeps the last folder for the whole run).
 #include "ModalScript.h"
+#include "QtScratchFolder.h"
 #include "platform/FileDialog.h"
 #include "platform/Shutdown.h"
 
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest/QTest>
 
@@ -56,8 +56,8 @@ TEST(DialogSettings, AnExistingQtProjectConfIsNeitherFollowedNorChanged)
         << "Windows keeps this state in the registry, not in HOME; there the Qt built "
            "without QSettings keeps it out, and the Wine test of the program checks the registry";
 #endif
-    QTemporaryDir here, elsewhere;
-    const QString elsewhereUrl = QUrl::fromLocalFile(elsewhere.path()).toString();
+    TQtScratchFolder here, elsewhere;
+    const QString elsewhereUrl = QUrl::fromLocalFile(elsewhere.QtPath()).toString();
     const QByteArray planted = "[FileDialog]\nhistory=" + elsewhereUrl.toUtf8() +
                                "\nlastVisited=" + elsewhereUrl.toUtf8() +
                                "\nshortcuts=" + elsewhereUrl.toUtf8() +
@@ -68,20 +68,20 @@ TEST(DialogSettings, AnExistingQtProjectConfIsNeitherFollowedNorChanged)
     conf.write(planted);
     conf.close();
 
-    const TCurrentFolder current(here.path());
+    const TCurrentFolder current(here.QtPath());
     TShutdown shutdown;
     TModalScript script;
     script.Then([&](QWidget* window) {
         auto* dialog = qobject_cast<QFileDialog*>(window);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->directory().absolutePath(), QDir(here.path()).absolutePath());
-        EXPECT_FALSE(dialog->history().contains(elsewhere.path()))
+        EXPECT_EQ(dialog->directory().absolutePath(), QDir(here.QtPath()).absolutePath());
+        EXPECT_FALSE(dialog->history().contains(elsewhere.QtPath()))
             << dialog->history().join(' ').toStdString();
         TypeFileName(QStringLiteral("bare"))(window);
     });
     {
         TFileDialog save = Dialog(EPurpose::Save, shutdown);
-        EXPECT_EQ(save.Execute(), QDir(here.path()).filePath(QStringLiteral("bare.gaz")));
+        EXPECT_EQ(save.Execute(), QDir(here.QtPath()).filePath(QStringLiteral("bare.gaz")));
     }
     ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
     EXPECT_EQ(conf.readAll(), planted);
@@ -98,15 +98,15 @@ TEST(DialogSettings, UsingBothDialogsLeavesNoFileInHome)
     // The one the test above planted.
     QFile::remove(QDir::home().filePath(QStringLiteral(".config/QtProject.conf")));
     ASSERT_EQ(FilesInHome(), QStringList{});
-    QTemporaryDir folder;
+    TQtScratchFolder folder;
     TShutdown shutdown;
     TModalScript script;
-    script.Then(TypeFileName(folder.filePath(QStringLiteral("game.gaz"))))
+    script.Then(TypeFileName(folder.QtFilePath(QStringLiteral("game.gaz"))))
         .Then([](QWidget* window) { QTest::keyClick(window, Qt::Key_Escape); });
     {
         TFileDialog open = Dialog(EPurpose::Open, shutdown);
         TFileDialog save = Dialog(EPurpose::Save, shutdown);
-        EXPECT_EQ(open.Execute(), folder.filePath(QStringLiteral("game.gaz")));
+        EXPECT_EQ(open.Execute(), folder.QtFilePath(QStringLiteral("game.gaz")));
         EXPECT_EQ(save.Execute(), std::nullopt);
     }
     EXPECT_EQ(FilesInHome(), QStringList{});

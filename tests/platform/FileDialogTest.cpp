@@ -1,6 +1,7 @@
 // The open and save dialogs of the saved games, driven as a player would: a name typed and Enter.
 #include "platform/FileDialog.h"
 #include "ModalScript.h"
+#include "QtScratchFolder.h"
 #include "RowName.h"
 #include "platform/Shutdown.h"
 
@@ -15,7 +16,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest/QTest>
 
@@ -35,7 +35,7 @@ QLineEdit* FileNameEdit(QWidget* dialog)
 }
 
 struct FileDialogTest : ::testing::Test {
-    QString Path(const QString& name) const { return Folder.filePath(name); }
+    QString Path(const QString& name) const { return Folder.QtFilePath(name); }
     TFileDialog Dialog(EPurpose purpose)
     {
         return TFileDialog(purpose, {"Dialog", "Файлы сохранений", "*.gaz", "gaz"}, Shutdown);
@@ -53,7 +53,7 @@ struct FileDialogTest : ::testing::Test {
         ASSERT_EQ(open.Execute(), Path("game.gaz"));
     }
 
-    QTemporaryDir Folder;
+    TQtScratchFolder Folder;
     TShutdown Shutdown;
     TModalScript Script;
 };
@@ -108,7 +108,7 @@ TEST_P(FileDialogOfEachPurpose, OpensInDocumentsRatherThanAmongTheProgramsFiles)
         return shown;
     };
     EXPECT_EQ(opensIn(QCoreApplication::applicationDirPath()), QDir(documents).absolutePath());
-    EXPECT_EQ(opensIn(Folder.path()), QDir(Folder.path()).absolutePath());
+    EXPECT_EQ(opensIn(Folder.QtPath()), QDir(Folder.QtPath()).absolutePath());
 }
 
 // The save dialog adds .gaz to a name typed without an extension, keeps one typed with it, and
@@ -148,7 +148,7 @@ TEST_F(FileDialogTest, OffersTheFileLastChosenInIt)
     Script.Then([&](QWidget* window) {
         auto* dialog = qobject_cast<QFileDialog*>(window);
         EXPECT_EQ(FileNameEdit(window)->text(), "game.gaz");
-        EXPECT_EQ(dialog->directory().absolutePath(), QDir(Folder.path()).absolutePath());
+        EXPECT_EQ(dialog->directory().absolutePath(), QDir(Folder.QtPath()).absolutePath());
         QTest::keyClick(window, Qt::Key_Escape);
     });
     EXPECT_EQ(open.Execute(), std::nullopt);
@@ -163,7 +163,7 @@ TEST_F(FileDialogTest, F2AndDeleteChangeNoFile)
     ChooseASavedGame(open);
     QFile saved(Path("game.gaz"));
 
-    Script.Then([path = Folder.path()](QWidget* window) {
+    Script.Then([path = Folder.QtPath()](QWidget* window) {
         struct TClose {
             QWidget* window;
             ~TClose() { QTest::keyClick(window, Qt::Key_Escape); } // also after a failed check
@@ -198,7 +198,7 @@ TEST_F(FileDialogTest, F2AndDeleteChangeNoFile)
         QTest::keyClick(view, Qt::Key_Delete);
     });
     EXPECT_EQ(open.Execute(), std::nullopt);
-    EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files), QStringList{"game.gaz"});
+    EXPECT_EQ(QDir(Folder.QtPath()).entryList(QDir::Files), QStringList{"game.gaz"});
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), "saved");
 }
@@ -243,7 +243,7 @@ TEST_F(FileDialogTest, LeavesTheCurrentDirectoryAsItWas)
     const QString before = QDir::currentPath();
     TFileDialog save = Dialog(EPurpose::Save);
     Script.Then([&](QWidget* dialog) {
-        QDir::setCurrent(Folder.path());
+        QDir::setCurrent(Folder.QtPath());
         TypeFileName(Path("x"))(dialog);
     });
     EXPECT_EQ(save.Execute(), Path("x.gaz"));

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "FreshHome.h"
+#include "QtScratchFolder.h"
 #include "XvfbWindows.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ struct TProgramRun {
         Environment.remove(QStringLiteral("LANGUAGE"));
         Environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         // A fresh HOME for each run, so that nothing an earlier run left there can change this one.
-        GiveFreshHome(Environment, Home.path());
+        GiveFreshHome(Environment, Home.QtPath());
     }
     ~TProgramRun() { Stop(); }
     TProgramRun(const TProgramRun&) = delete;
@@ -29,7 +29,7 @@ struct TProgramRun {
 
     void Start(const QStringList& arguments = {})
     {
-        Program.setWorkingDirectory(Folder.path());
+        Program.setWorkingDirectory(Folder.QtPath());
         Program.setProcessEnvironment(Environment);
         Program.start(ProgramPath, arguments);
         ASSERT_TRUE(Program.waitForStarted(WaitMs));
@@ -44,7 +44,7 @@ struct TProgramRun {
     }
 
     QString ProgramPath = QStringLiteral(BRISVALE_PROGRAM);
-    QTemporaryDir Home, Folder;
+    TQtScratchFolder Home, Folder;
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
     QProcess Program;
 };

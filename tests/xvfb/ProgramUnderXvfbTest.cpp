@@ -1,6 +1,7 @@
 // The built program on a virtual X server, as a player runs it: its windows are found by their
 // titles and driven with real clicks and keys (xdotool), and its exit status is checked.
 #include "ProgramRun.h"
+#include "QtScratchFolder.h"
 #include "XvfbWindows.h"
 #include "game/GameState.h"
 #include "savegame/SaveFormat.h"
@@ -9,7 +10,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -37,10 +37,10 @@ struct ProgramUnderXvfb : ::testing::Test, TProgramRun {
     QStringList FilesInHome() const
     {
         QStringList files;
-        QDirIterator it(Home.path(), QDir::Files | QDir::Hidden | QDir::System,
+        QDirIterator it(Home.QtPath(), QDir::Files | QDir::Hidden | QDir::System,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
-            const QString file = QDir(Home.path()).relativeFilePath(it.next());
+            const QString file = QDir(Home.QtPath()).relativeFilePath(it.next());
             if (!file.startsWith(QStringLiteral(".cache/fontconfig/"))) {
                 files << file;
             }
@@ -82,7 +82,7 @@ TEST_F(ProgramUnderXvfb, ADeathOverTheSaveDialogEndsTheProgramAtOnce)
     TGameState dying;
     dying.Satiety = 2; // the second hunger tick, 10 s after the start, kills: time to open a dialog
     const std::string bytes = FormatSavedGame(dying);
-    QFile file(Folder.filePath("dying.gaz"));
+    QFile file(Folder.QtFilePath("dying.gaz"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes.data(), static_cast<qint64>(bytes.size()));
     file.close();
@@ -102,7 +102,7 @@ TEST_F(ProgramUnderXvfb, ADeathOverTheSaveDialogEndsTheProgramAtOnce)
     ASSERT_TRUE(death);
     KeyTo(*death, "Return");
     ExpectEndedNormally(3000);
-    EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files), QStringList{"dying.gaz"});
+    EXPECT_EQ(QDir(Folder.QtPath()).entryList(QDir::Files), QStringList{"dying.gaz"});
     EXPECT_EQ(FilesInHome(), QStringList{});
 }
 
@@ -125,7 +125,7 @@ struct ProgramUnderAFileSizeLimit : ProgramUnderXvfb {
 TEST_F(ProgramUnderAFileSizeLimit, ASavePastTheLimitShowsTheErrorBox)
 {
     const std::string earlier = FormatSavedGame(TGameState{});
-    QFile file(Folder.filePath("game.gaz"));
+    QFile file(Folder.QtFilePath("game.gaz"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(earlier.data(), static_cast<qint64>(earlier.size()));
     file.close();
@@ -148,10 +148,10 @@ TEST_F(ProgramUnderAFileSizeLimit, ASavePastTheLimitShowsTheErrorBox)
     }
     ASSERT_TRUE(box);
     KeyTo(*box, "Return");
-    QFile saved(Folder.filePath("game.gaz"));
+    QFile saved(Folder.QtFilePath("game.gaz"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll().toStdString(), earlier);
-    EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files), QStringList{"game.gaz"});
+    EXPECT_EQ(QDir(Folder.QtPath()).entryList(QDir::Files), QStringList{"game.gaz"});
     KeyTo(*main, "ctrl+c");
     ExpectEndedNormally();
 }

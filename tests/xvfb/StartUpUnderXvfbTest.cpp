@@ -1,6 +1,7 @@
 // The built program's start-up, as a player or a desktop starts it: its command line, no display at
 // all, and a session with no bus and no runtime folder, which it must leave as it found it.
 #include "ProgramRun.h"
+#include "QtScratchFolder.h"
 #include "RowName.h"
 #include "XvfbWindows.h"
 #include "game/GameState.h"
@@ -10,7 +11,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -76,7 +76,7 @@ struct TRun : TProgramRun {
         for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"}) {
             Environment.remove(QString::fromLatin1(name));
         }
-        Environment.insert(QStringLiteral("TMPDIR"), Temp.path());
+        Environment.insert(QStringLiteral("TMPDIR"), Temp.QtPath());
         Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         const auto [name, value] = Marker();
         Environment.insert(name, value);
@@ -96,7 +96,7 @@ struct TRun : TProgramRun {
     void AsAnOrdinaryUserWithAReadOnlyHome()
     {
         if (geteuid() != 0) {
-            QFile::setPermissions(Home.path(), QFile::ReadOwner | QFile::ExeOwner);
+            QFile::setPermissions(Home.QtPath(), QFile::ReadOwner | QFile::ExeOwner);
             return;
         }
         const passwd* nobody = getpwnam("nobody");
@@ -106,19 +106,19 @@ struct TRun : TProgramRun {
         const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                           QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
         // HOME stays root's: nobody may read it, not write in it.
-        QFile::setPermissions(Home.path(), open);
-        for (const QTemporaryDir* own : {&Temp, &Folder}) {
-            ASSERT_EQ(chown(own->path().toLocal8Bit().constData(), uid, gid), 0);
+        QFile::setPermissions(Home.QtPath(), open);
+        for (const TQtScratchFolder* own : {&Temp, &Folder}) {
+            ASSERT_EQ(chown(own->QtPath().toLocal8Bit().constData(), uid, gid), 0);
         }
         // The X server's key, where nobody can read it; and the program, which nobody may not
         // reach where root's own folders hold it (root's home is 0700).
-        QFile::setPermissions(Keys.path(), open);
-        const QString program = Keys.filePath("brisvale");
+        QFile::setPermissions(Keys.QtPath(), open);
+        const QString program = Keys.QtFilePath("brisvale");
         ASSERT_TRUE(QFile::copy(ProgramPath, program));
         QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
                                            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
         ProgramPath = program;
-        const QString key = Keys.filePath("Xauthority");
+        const QString key = Keys.QtFilePath("Xauthority");
         ASSERT_TRUE(QFile::copy(Environment.value("XAUTHORITY"), key));
         QFile::setPermissions(key, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         Environment.insert(QStringLiteral("XAUTHORITY"), key);
@@ -136,7 +136,7 @@ struct TRun : TProgramRun {
     QByteArray FontLibrarySays()
     {
         QProcess fonts;
-        fonts.setWorkingDirectory(Folder.path());
+        fonts.setWorkingDirectory(Folder.QtPath());
         fonts.setProcessEnvironment(Environment);
         if (AsUser) {
             fonts.setChildProcessModifier(AsUser);
@@ -162,7 +162,7 @@ struct TRun : TProgramRun {
 
     QStringList Arguments;
     QString Id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QTemporaryDir Temp, Keys;
+    TQtScratchFolder Temp, Keys;
     std::function<void()> AsUser;
     QByteArray Output, Errors;
 };
@@ -243,7 +243,7 @@ TEST_P(CommandLineRefused, OtherOptionsAndQtsOwnAreRefused)
     ExpectOneLine(run.Errors, "brisvale: ");
     EXPECT_TRUE(run.Errors.contains("; usage: brisvale [")) << run.Errors.toStdString();
     EXPECT_EQ(run.Output.toStdString(), "");
-    EXPECT_EQ(EntriesUnder(run.Folder.path()), "");
+    EXPECT_EQ(EntriesUnder(run.Folder.QtPath()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(, CommandLineRefused, testing::ValuesIn(Refused), TRowName());
@@ -289,7 +289,7 @@ TEST_P(NoDisplay, OneLineAndStatusOne)
     }
     run.Environment.remove("WAYLAND_DISPLAY");
     // A runtime folder where a compositor's socket would be, with none in it.
-    run.Environment.insert("XDG_RUNTIME_DIR", run.Keys.path());
+    run.Environment.insert("XDG_RUNTIME_DIR", run.Keys.QtPath());
     if (c.display == EDisplay::OfNoServer) {
         run.Environment.insert("DISPLAY", DisplayOfNoServer());
     } else {
@@ -299,7 +299,7 @@ TEST_P(NoDisplay, OneLineAndStatusOne)
     run.Finish();
     run.ExpectEnded(1);
     ExpectOneLine(run.Errors, c.says);
-    EXPECT_EQ(EntriesUnder(run.Folder.path()), "");
+    EXPECT_EQ(EntriesUnder(run.Folder.QtPath()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(, NoDisplay, testing::ValuesIn(NoDisplays), TRowName());
@@ -351,9 +351,9 @@ TEST_P(NoBusOfItsOwnAtHome, NothingOutlivesTheGameAndNothingIsLeft)
 
     EXPECT_EQ(ProcessesMarked(run.MarkerLine()), QList<pid_t>{});
     EXPECT_EQ(BeyondTheFontLibrarys(run.Errors, run.FontLibrarySays()), "");
-    EXPECT_EQ(EntriesUnder(run.Home.path()), "");
-    EXPECT_EQ(EntriesUnder(run.Temp.path()), "");
-    EXPECT_EQ(EntriesUnder(run.Folder.path()), "");
+    EXPECT_EQ(EntriesUnder(run.Home.QtPath()), "");
+    EXPECT_EQ(EntriesUnder(run.Temp.QtPath()), "");
+    EXPECT_EQ(EntriesUnder(run.Folder.QtPath()), "");
     if (home == EHome::Unset) {
         EXPECT_EQ(EntriesIn("/").join(' ').toStdString(), rootBefore.join(' ').toStdString());
         EXPECT_EQ(EntriesIn(usersHome).join(' ').toStdString(),
@@ -393,11 +393,11 @@ QList<qint64> ClientsOfBus(const QString& address)
 TEST(NoBusOfItsOwn, TheBusInTheRuntimeFolderIsTheOneUsed)
 {
     TRun run;
-    const QString address = "unix:path=" + run.Keys.filePath("bus");
+    const QString address = "unix:path=" + run.Keys.QtFilePath("bus");
     QProcess bus;
     bus.start("dbus-daemon", {"--session", "--nofork", "--address=" + address});
-    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(run.Keys.filePath("bus")); }));
-    run.Environment.insert("XDG_RUNTIME_DIR", run.Keys.path());
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(run.Keys.QtFilePath("bus")); }));
+    run.Environment.insert("XDG_RUNTIME_DIR", run.Keys.QtPath());
     run.Start();
     const std::optional<QString> dialog = VictoryDialog();
     ASSERT_TRUE(dialog);
@@ -444,7 +444,7 @@ TEST_P(SavedGameOnTheCommandLine, IsPlayedAtOnce)
 {
     const QStringList& arguments = GetParam().arguments;
     TRun run(arguments);
-    WriteFile(run.Folder.filePath(arguments.back()), SavedGameBytes());
+    WriteFile(run.Folder.QtFilePath(arguments.back()), SavedGameBytes());
     run.Start();
     const std::optional<QString> main = WaitForWindow("Brisvale", MainWindowSize());
     ASSERT_TRUE(main);
@@ -454,7 +454,7 @@ TEST_P(SavedGameOnTheCommandLine, IsPlayedAtOnce)
     ASSERT_TRUE(save);
     ChooseFileIn(*save, "Save As", "check.gaz");
     // The file is written once the dialog has gone.
-    const QString check = run.Folder.filePath("check.gaz");
+    const QString check = run.Folder.QtFilePath("check.gaz");
     ASSERT_TRUE(WaitUntil([&] { return QFile::exists(check); }));
     KeyTo(*main, "ctrl+c");
     run.Finish();
@@ -467,7 +467,7 @@ TEST_P(SavedGameOnTheCommandLine, IsPlayedAtOnce)
     EXPECT_EQ(played.Knowledge, 42);
     EXPECT_EQ(played.VictoryCondition, "Знания = 100");
     // The save dialog, too, made no folder of Qt's in the temp folder.
-    EXPECT_EQ(EntriesUnder(run.Temp.path()), "");
+    EXPECT_EQ(EntriesUnder(run.Temp.QtPath()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(, SavedGameOnTheCommandLine, testing::ValuesIn(SavedGameLines),
@@ -488,7 +488,7 @@ TEST_P(SavedGameOnTheCommandLineUnloadable, ThatFailsShowsTheErrorBoxThenTheDial
     const bool missing = GetParam().missing;
     TRun run({"game.gaz"});
     if (!missing) {
-        WriteFile(run.Folder.filePath("game.gaz"), "12\r\n");
+        WriteFile(run.Folder.QtFilePath("game.gaz"), "12\r\n");
     }
     run.Start();
     const std::optional<QString> box = WaitForWindow("Brisvale");

@@ -2,13 +2,9 @@
 // generator and ending it is handed.
 #pragma once
 
-#include "Clock.h"
-#include "Display.h"
-#include "GameEnding.h"
+#include "GamePorts.h"
 #include "GameState.h"
-#include "MessageBox.h"
 #include "Purchases.h"
-#include "Random.h"
 #include "RandomEvents.h"
 
 #include <cstdint>
@@ -24,23 +20,6 @@ inline constexpr std::int32_t DayMs = 15000;
 inline constexpr std::int32_t HungerMs = 5000;
 inline constexpr std::int32_t BoredomMs = 3000;
 } // namespace StartIntervals
-
-// What the game runs on that the program supplies from outside its windows: the three clocks, the
-// message box it shows its messages in and the generator it draws from.
-struct TGameServices {
-    IClock& DayClock;
-    IClock& HungerClock;
-    IClock& BoredomClock;
-    IMessageBox& MessageBox;
-    IRandom& Random;
-};
-
-// The game's ports to everything outside the rules: its services, and the display it shows its
-// values on and the ending that closes it, which the main window is.
-struct TGamePorts : TGameServices {
-    IDisplay& Display;
-    IGameEnding& Ending;
-};
 
 class TGame {
 public:

@@ -3,7 +3,7 @@
 // clocks and fakes, so that minutes of play pass in milliseconds.
 #pragma once
 
-#include "game/Game.h"
+#include "game/GamePorts.h"
 
 namespace brisvale {
 

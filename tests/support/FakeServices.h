@@ -4,7 +4,7 @@
 
 #include "Fakes.h"
 #include "VirtualClock.h"
-#include "game/Game.h"
+#include "game/GamePorts.h"
 
 namespace brisvale::test {
 

@@ -10,6 +10,11 @@ namespace {
 
 using test::PrintTo;
 
+using ProgramEndings = TGameUnderWay<>;
+using ProgramEndingsOnRealBoxes = TGameUnderWay<testing::Test, EBoxes::Real>;
+using ProgramEndingsOnRealBoxesAndDialogs =
+    TGameUnderWay<testing::Test, EBoxes::Real, EDialogs::Real>;
+
 struct EndingCase {
     const char* Name;
     const char* condition;
@@ -47,10 +52,8 @@ INSTANTIATE_TEST_SUITE_P(, ProgramEndingOverAMessage, testing::ValuesIn(Endings)
 
 // With the real widgets: a death in a message box that a day tick opened over the save dialog.
 // OK on the death message closes everything at once, and nothing is saved.
-TEST(ProgramEndings, ADeathInStackedRealBoxesClosesThemAll)
+TEST_F(ProgramEndingsOnRealBoxesAndDialogs, ADeathInStackedRealBoxesClosesThemAll)
 {
-    TTestProgram p(EBoxes::Real, EDialogs::Real);
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     p.Random.Script = {8}; // the first day brings the lottery
     p.Script
         .Then([&](QWidget*) { p.Time.AdvanceBy(OneDay); }) // in the save dialog: a day passes
@@ -68,10 +71,8 @@ TEST(ProgramEndings, ADeathInStackedRealBoxesClosesThemAll)
 }
 
 // Once the game has ended no button, shortcut or clock does anything, and no box opens.
-TEST(ProgramEndings, NothingRunsAfterTheEnd)
+TEST_F(ProgramEndingsOnRealBoxes, NothingRunsAfterTheEnd)
 {
-    TTestProgram p(EBoxes::Real);
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     p.Press(Qt::Key_C, Qt::ControlModifier);
     ASSERT_TRUE(p.Form1().Ended());
     p.Restore([](TGameState& s) { s.Money = 0; }); // ignored too: the game has ended
@@ -86,10 +87,8 @@ TEST(ProgramEndings, NothingRunsAfterTheEnd)
 }
 
 // The window's close box is the exit command: no question, nothing saved, the game ends.
-TEST(ProgramEndings, TheCloseBoxIsTheExitCommand)
+TEST_F(ProgramEndings, TheCloseBoxIsTheExitCommand)
 {
-    TTestProgram p;
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     EXPECT_TRUE(p.Form1().close());
     EXPECT_TRUE(p.Form1().Ended());
     EXPECT_TRUE(p.ClocksStopped());

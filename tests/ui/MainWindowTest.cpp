@@ -17,7 +17,7 @@ using test::PrintTo;
 
 using MainWindow = TGameUnderWay<>;
 // With the program's own boxes and file dialogs, which are windows of their own.
-using MainWindowOnRealBoxes = TGameUnderWay<testing::Test, EBoxes::Real, EDialogs::Real>;
+using MainWindowOnRealBoxesAndDialogs = TGameUnderWay<testing::Test, EBoxes::Real, EDialogs::Real>;
 using AboutBox = TGameUnderWay<>;
 
 struct PurchaseCase {
@@ -313,7 +313,7 @@ TEST_F(MainWindow, EnterDoesNothingOnADisabledButtonOrWithoutAFocusedOne)
 
 // After any modal window closes the main window has the keyboard again, as a window manager would
 // give it back: its shortcuts work at once. Not once the game has ended.
-TEST_F(MainWindowOnRealBoxes, TakesTheKeyboardAgainAfterEachModalWindowCloses)
+TEST_F(MainWindowOnRealBoxesAndDialogs, TakesTheKeyboardAgainAfterEachModalWindowCloses)
 {
     const auto keyboardIsBack = [&] {
         return QTest::qWaitFor([&] { return QApplication::activeWindow() == &p.Form1(); }, 2000);

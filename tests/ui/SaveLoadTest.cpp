@@ -18,6 +18,9 @@ namespace {
 
 using test::PrintTo;
 
+using SaveLoad = TGameUnderWay<>;
+using SaveLoadOnRealBoxes = TGameUnderWay<testing::Test, EBoxes::Real>;
+
 // Puts the name into a real file dialog and presses Enter, as a player who typed it would.
 TModalScript::TAction Choose(const std::filesystem::path& file)
 {
@@ -29,10 +32,8 @@ TModalScript::TAction Choose(const std::filesystem::path& file)
 
 // A game saved and loaded again in the same run comes back in every display; an offer taken after
 // the save stays closed.
-TEST(SaveLoad, ALoadedGameComesBackInEveryDisplay)
+TEST_F(SaveLoad, ALoadedGameComesBackInEveryDisplay)
 {
-    TTestProgram p;
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     p.Restore([](TGameState& s) {
         s.Knowledge = 25;
         s.Money = 3000;
@@ -59,7 +60,7 @@ TEST(SaveLoad, ALoadedGameComesBackInEveryDisplay)
 
 // Through the real dialogs: the save dialog adds .gaz to the typed name, the open dialog reads it
 // back, and offers it again the next time.
-TEST(SaveLoad, GoesThroughTheRealFileDialogs)
+TEST(SaveLoadOnRealDialogs, GoesThroughTheRealFileDialogs)
 {
     TTestProgram p(EBoxes::Fake, EDialogs::Real);
     ASSERT_TRUE(p.StartFromDialog("Button2"));
@@ -114,10 +115,8 @@ TEST_P(SaveLoadUnusable, AFileThatCannotBeUsedIsReportedAndTheGameGoesOn)
 INSTANTIATE_TEST_SUITE_P(, SaveLoadUnusable, testing::ValuesIn(Unusable), TRowName());
 
 // The real error box: a missing file's message under "Brisvale", with an error icon and OK.
-TEST(SaveLoad, TheRealErrorBoxShowsAMissingFile)
+TEST_F(SaveLoadOnRealBoxes, TheRealErrorBoxShowsAMissingFile)
 {
-    TTestProgram p(EBoxes::Real);
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     const std::filesystem::path missing = p.Folder / "missing.gaz";
     p.Files.Path = missing;
     p.Script.Then([&](QWidget* window) {
@@ -141,10 +140,8 @@ TEST(SaveLoad, TheRealErrorBoxShowsAMissingFile)
 // Through the Load command and the real error box: a long line, a line past the limit, /dev/zero
 // and a named pipe that no one writes to each give their error at once, the long text shortened
 // in a box that stays on the screen, and the game goes on unchanged.
-TEST(SaveLoad, AFileThatIsNoSavedGameGivesItsErrorBoxAtOnce)
+TEST_F(SaveLoadOnRealBoxes, AFileThatIsNoSavedGameGivesItsErrorBoxAtOnce)
 {
-    TTestProgram p(EBoxes::Real);
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     const std::string digits(MaxSavedLineBytes, '7');
     const std::filesystem::path longLine = p.Folder / "long.gaz";
     WriteBytes(longLine, "1\r\n2\r\nx" + digits.substr(1) + "\r\n4\r\n5\r\nt\r\n7\r\n\r\ntrue\r\n");
@@ -184,7 +181,7 @@ TEST(SaveLoad, AFileThatIsNoSavedGameGivesItsErrorBoxAtOnce)
     }
 }
 #else
-TEST(SaveLoad, AFileThatIsNoSavedGameGivesItsErrorBoxAtOnce)
+TEST_F(SaveLoadOnRealBoxes, AFileThatIsNoSavedGameGivesItsErrorBoxAtOnce)
 {
     GTEST_SKIP() << "needs /dev/zero and a named pipe, which Windows has not as files";
 }

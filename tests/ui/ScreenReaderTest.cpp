@@ -46,14 +46,14 @@ void Record(QAccessibleEvent* event)
 
 // Switches accessibility on, as a screen reader's bridge does on the desktop (offscreen, Qt sends
 // no event while it is off), and records what is announced.
-struct ScreenReader : ::testing::Test {
-    ScreenReader()
+struct TAccessibilityRecorder : ::testing::Test {
+    TAccessibilityRecorder()
     {
         Announced.clear();
         Accessibility()->setActive(true);
         QAccessible::installUpdateHandler(Record);
     }
-    ~ScreenReader() override
+    ~TAccessibilityRecorder() override
     {
         QAccessible::installUpdateHandler(nullptr);
         Accessibility()->setActive(false);
@@ -63,6 +63,10 @@ struct ScreenReader : ::testing::Test {
         return QGuiApplicationPrivate::platformIntegration()->accessibility();
     }
 };
+
+using ScreenReader = TGameUnderWay<TAccessibilityRecorder>;
+using ScreenReaderOnRealBoxes = TGameUnderWay<TAccessibilityRecorder, EBoxes::Real>;
+using ScreenReaderWithNoCondition = TAccessibilityRecorder;
 
 QString NameOf(QWidget* control)
 {
@@ -90,8 +94,6 @@ std::map<std::string, QString> NamesAnnounced()
 // and the gauges give their value.
 TEST_F(ScreenReader, EachValueIsReadWithItsCaption)
 {
-    TTestProgram p;
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     const std::pair<const char*, const char*> named[] = {
         {"Label1", "День : "},           {"Label2", "День : 1"},
         {"Gauge1", "Сытость"},           {"Gauge2", "Радость"},
@@ -114,7 +116,7 @@ TEST_F(ScreenReader, EachValueIsReadWithItsCaption)
 }
 
 // A game with no condition (a cancelled load at the start) is read as the caption alone.
-TEST_F(ScreenReader, AnEmptyConditionIsReadAsItsCaptionAlone)
+TEST_F(ScreenReaderWithNoCondition, AnEmptyConditionIsReadAsItsCaptionAlone)
 {
     TTestProgram p;
     ASSERT_TRUE(p.StartFromDialog("Загрузить игру..."));
@@ -126,8 +128,6 @@ TEST_F(ScreenReader, AnEmptyConditionIsReadAsItsCaptionAlone)
 // is not announced: a screen reader would speak it unasked, cutting off what it was reading.
 TEST_F(ScreenReader, EachChangeOfAValueIsAnnounced)
 {
-    TTestProgram p;
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     p.Files.Path = DataFile("example.gaz");
     struct Step {
         const char* what;
@@ -182,10 +182,8 @@ TEST_F(ScreenReader, EachChangeOfAValueIsAnnounced)
 
 // A message or an error box is announced as an alert when it opens, and read with its text: its
 // name is the title and the text, and the text is a label in it.
-TEST_F(ScreenReader, ABoxIsAnnouncedAndReadWithItsText)
+TEST_F(ScreenReaderOnRealBoxes, ABoxIsAnnouncedAndReadWithItsText)
 {
-    TTestProgram p(EBoxes::Real);
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     p.Restore([](TGameState& s) { s.Money = 0; });
     p.Files.Path = p.Folder / "missing.gaz";
     QStringList heard;
@@ -236,8 +234,6 @@ QStringList NoticesSpoken()
 // clocks' ticks are spoken only when a gauge falls to a warning level.
 TEST_F(ScreenReader, ACommandIsSpokenWithWhatItChangedAndATickOnlyAtAWarningLevel)
 {
-    TTestProgram p;
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     EXPECT_EQ(
         NoticesSpoken(),
         QStringList{"День : 1, Сытость : 10%, Радость : 100%, Деньги : 1000, Знания : 3, PC : "
@@ -335,7 +331,7 @@ const StartCase Starts[] = {
      "День : 12, Сытость : 35%, Радость : 61%, Деньги : 640, Знания : 27, PC : есть, Текущая "
      "работа : Продавец(100$ в день), Условие победы : Деньги = 10 000"},
 };
-struct ScreenReaderStart : ScreenReader, testing::WithParamInterface<StartCase> {};
+struct ScreenReaderStart : TAccessibilityRecorder, testing::WithParamInterface<StartCase> {};
 
 // The first game is spoken whole once its window is on the screen, however it began: a loaded
 // game does not sound like a cancelled load. Nothing is spoken before.
@@ -360,10 +356,8 @@ INSTANTIATE_TEST_SUITE_P(, ScreenReaderStart, testing::ValuesIn(Starts), TRowNam
 
 // While a box is open the game says nothing of its own: a warning that falls due then is said once
 // the box has closed and the window has the keyboard again, as it is by then.
-TEST_F(ScreenReader, WhatFallsDueWhileABoxIsOpenIsSaidOnceItHasClosed)
+TEST_F(ScreenReaderOnRealBoxes, WhatFallsDueWhileABoxIsOpenIsSaidOnceItHasClosed)
 {
-    TTestProgram p(EBoxes::Real);
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     p.Restore([](TGameState& s) {
         s.Satiety = 21;
         s.Money = 0;
@@ -389,8 +383,6 @@ TEST_F(ScreenReader, WhatFallsDueWhileABoxIsOpenIsSaidOnceItHasClosed)
 // "<mnemonic>;<full sequence>;<shortcut>", with its caption and its check mark.
 TEST_F(ScreenReader, AMenuItemGivesItsShortcutWhereAScreenReaderLooksForIt)
 {
-    TTestProgram p;
-    ASSERT_TRUE(p.StartFromDialog("Button1"));
     p.Press(Qt::Key_F2);
     const auto* menu = p.Form1().findChild<QMenu*>(QStringLiteral("N1"));
     ASSERT_NE(menu, nullptr);

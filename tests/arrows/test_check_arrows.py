@@ -18,7 +18,8 @@ loader.exec_module(check_arrows)
 HEADERS = [
     "game/Rules.h", "savegame/Format.h", "platform/Boxes.h", "ui/Window.h", "ui/IconSizes.h.in",
     "tests/support/RowName.h", "tests/qtsupport/ModalScript.h", "tests/savegame/SaveTestSupport.h",
-    "tests/ui/UiTestSupport.h", "tests/xvfb/XvfbWindows.h",
+    "tests/savesupport/SavedGames.h", "tests/uisupport/WindowFakes.h", "tests/ui/UiTestSupport.h",
+    "tests/xvfb/XvfbWindows.h",
 ]
 
 
@@ -63,6 +64,10 @@ class ArrowsTest(unittest.TestCase):
             ("tests/platform/BoxesTest.cpp", '"savegame/Format.h"', "tests/platform -> savegame"),
             ("tests/platform/BoxesTest.cpp", '"tests/savegame/SaveTestSupport.h"',
              "tests/platform -> tests/savegame"),
+            ("tests/platform/BoxesTest.cpp", '"SavedGames.h"', "tests/platform -> tests/savesupport"),
+            ("tests/savesupport/SavedGames.h", '"ui/Window.h"', "tests/savesupport -> ui"),
+            ("tests/ui/WindowTest.cpp", '"tests/savegame/SaveTestSupport.h"',
+             "tests/ui -> tests/savegame"),
             ("tests/ui/WindowTest.cpp", '"tests/xvfb/XvfbWindows.h"', "tests/ui -> tests/xvfb"),
             ("tests/xvfb/ProgramTest.cpp", '"tests/ui/UiTestSupport.h"', "tests/xvfb -> tests/ui"),
         ]
@@ -88,8 +93,10 @@ class ArrowsTest(unittest.TestCase):
             ("tests/game/RulesTest.cpp", '"RowName.h"'),
             ("tests/savegame/FormatTest.cpp", '"RowName.h"'),
             ("tests/platform/BoxesTest.cpp", '"ModalScript.h"'),
-            ("tests/ui/WindowTest.cpp", '"tests/savegame/SaveTestSupport.h"'),
+            ("tests/savegame/FormatTest.cpp", '"SavedGames.h"'),
+            ("tests/ui/WindowTest.cpp", '"SavedGames.h"'),
             ("tests/ui/WindowTest.cpp", '"UiTestSupport.h"'),
+            ("tests/xvfb/ProgramTest.cpp", '"WindowFakes.h"'),
             ("tests/xvfb/ProgramTest.cpp", '"ui/Window.h"'),
         ]
         for source, include in cases:

@@ -3,7 +3,7 @@
 # Sourced; inside, the test sets $work, its own folder. $source_tree is the tree the tests are in.
 source_tree=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 . "$source_tree/scripts/lib/wine.sh"
-. "$source_tree/scripts/lib/windows.sh"
+. "$source_tree/scripts/lib/x11-windows.sh"
 
 fail() {
     echo "FAIL: $*"

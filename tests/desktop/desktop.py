@@ -30,12 +30,19 @@ def test_screen():
 
 
 class XServer:
-    """A virtual X server of the test's own, on a display number that the server picks itself."""
+    """A virtual X server of the test's own, on a display number that the server picks itself.
+
+    It never resets: an X server resets when its last client leaves, and a reset drops every
+    connection that it has accepted meanwhile. The tests look for windows with short-lived
+    xdotool clients while a program is still starting (Weston under load takes longer than one
+    search), so without -noreset the program's connection could be dropped as a search ends, and
+    the program end at once unable to open the display."""
 
     def __init__(self):
         read, write = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", test_screen(), "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", test_screen(), "-nolisten", "tcp",
+             "-noreset"],
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as pipe:

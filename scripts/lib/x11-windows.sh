@@ -8,6 +8,9 @@ test_screen() {
 
 # Waits up to $2 seconds (60 if not given) for a visible window whose whole title matches the
 # extended regular expression $1 (a plain title matches itself), and prints its id.
+# Each search is a client of the X server that comes and goes, so the server must not reset when
+# its last client leaves (Xvfb -noreset): a reset drops every connection it has accepted meanwhile,
+# and a program that connects as a search ends would be cut off before its first window.
 wait_for_window() {
     local title=$1 seconds=${2:-60} found
     for _ in $(seq $((seconds * 10))); do

@@ -72,5 +72,6 @@ on_own_prefix_and_x_server() {
         cp -a "$template" "$WINEPREFIX"
         rm -f "$WINEPREFIX/.brisvale-ready"
     fi
-    xvfb-run --auto-servernum --server-args="-screen 0 $(test_screen)" "$script" --inside "$file" "$work"
+    xvfb-run --auto-servernum --server-args="-screen 0 $(test_screen) -noreset" \
+        "$script" --inside "$file" "$work"
 }

@@ -1,8 +1,6 @@
 // The saved-game file on disk: reading its lines and putting a new file in place.
 #pragma once
 
-#include "FileCalls.h"
-
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -10,12 +8,17 @@
 
 namespace brisvale {
 
+// The system's calls that a save and a load make (FileCallsPosix.h, FileCallsWindows.h).
+class TFileCalls;
+
 // The lines of a saved game, read until nine are in hand (see TLineSplitter), and never more than
 // MaxSavedFileBytes. Only a regular file is read, and opening it never waits. Raises EGameError
 // "Cannot open file "<full path>". <reason>" when the file cannot be opened or read, is not a
 // regular file ("Not a regular file") or has a line past the limit ("Line too long", in the
 // language of the system's other reasons).
 std::vector<std::string> ReadSaveFile(const std::filesystem::path& path);
+// The same through these system calls.
+std::vector<std::string> ReadSaveFile(const std::filesystem::path& path, TFileCalls& calls);
 
 // Writes the bytes to a temporary file beside the target and renames it into place, so a failed or
 // interrupted save leaves an earlier file of that name whole and no partial file behind; the new
@@ -29,9 +32,7 @@ std::vector<std::string> ReadSaveFile(const std::filesystem::path& path);
 // "<full path>", but the system could not confirm that it is on the disk. <reason>" when it holds
 // the new one but the last flush failed.
 void WriteSaveFile(const std::filesystem::path& path, std::string_view bytes);
-#ifndef _WIN32
 // The same through these system calls.
 void WriteSaveFile(const std::filesystem::path& path, std::string_view bytes, TFileCalls& calls);
-#endif
 
 } // namespace brisvale

@@ -2,7 +2,7 @@
 // holds afterwards, what the box says, and what the file keeps besides its bytes.
 #include "RowName.h"
 #include "SavedGames.h"
-#include "savegame/FileCalls.h"
+#include "savegame/FileCallsPosix.h"
 #include "savegame/SaveFile.h"
 
 #include <gtest/gtest.h>

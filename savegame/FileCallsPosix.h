@@ -1,8 +1,8 @@
-// The system's calls that a save makes on Linux, behind one class, so that a test can make any of
-// them fail (as a full disk, a failing device or a seccomp filter would) or stop the process there.
+// The system's calls that a save and a load make on Linux, behind one class, so that a test can
+// make any of them fail (as a full disk, a failing device or a seccomp filter would) or stop the
+// process there. Built on POSIX systems; FileCallsWindows.h is Windows' counterpart.
 #pragma once
 
-#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -23,6 +23,7 @@ public:
     virtual int Fstat(int fd, struct stat* info);
     virtual int FstatAt(int folder, const char* name, struct stat* info, int flags);
     virtual int Flock(int fd, int operation);
+    virtual ssize_t Read(int fd, void* into, std::size_t size);
     virtual ssize_t Pread(int fd, void* into, std::size_t size, off_t at);
     virtual ssize_t Pwrite(int fd, const void* bytes, std::size_t size, off_t at);
     // fallocate(2) itself, not the C library's posix_fallocate, which on a file system without it
@@ -42,4 +43,3 @@ public:
 };
 
 } // namespace brisvale
-#endif

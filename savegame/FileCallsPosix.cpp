@@ -1,7 +1,7 @@
-// The system's own calls behind TFileCalls.
-#include "FileCalls.h"
+// Linux's own calls behind TFileCalls.
+#include "FileCallsPosix.h"
+#include "SaveFileSystem.h"
 
-#ifndef _WIN32
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -9,6 +9,12 @@
 #include <unistd.h>
 
 namespace brisvale {
+
+TFileCalls& savefile::SystemCalls()
+{
+    static TFileCalls calls; // it holds nothing: the system's calls themselves
+    return calls;
+}
 
 int TFileCalls::Open(const char* path, int flags, mode_t mode)
 {
@@ -37,6 +43,10 @@ int TFileCalls::FstatAt(int folder, const char* name, struct stat* info, int fla
 int TFileCalls::Flock(int fd, int operation)
 {
     return ::flock(fd, operation);
+}
+ssize_t TFileCalls::Read(int fd, void* into, std::size_t size)
+{
+    return ::read(fd, into, size);
 }
 ssize_t TFileCalls::Pread(int fd, void* into, std::size_t size, off_t at)
 {
@@ -96,4 +106,3 @@ int TFileCalls::UnlinkAt(int folder, const char* name, int flags)
 }
 
 } // namespace brisvale
-#endif

@@ -24,9 +24,9 @@ public:
 // EGameError ("Cannot create file ...").
 std::optional<std::filesystem::path> SaveGame(const TGame& game, IFileChooser& chooser);
 
-// Asks for the name, reads and checks the whole file, and only then stores its values into the game
-// and its displays; on any error the game is exactly as it was. Cancel changes nothing. Raises
-// EGameError with the text of the first failure.
+// Asks for the name, reads the file's nine lines and checks them all, and only then stores their
+// values into the game and its displays; on any error the game is exactly as it was. Cancel
+// changes nothing. Raises EGameError with the text of the first failure.
 void LoadGame(TGame& game, IFileChooser& chooser);
 
 } // namespace brisvale

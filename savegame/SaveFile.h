@@ -21,8 +21,8 @@ std::vector<std::string> ReadSaveFile(const std::filesystem::path& path);
 std::vector<std::string> ReadSaveFile(const std::filesystem::path& path, TFileCalls& calls);
 
 // Writes the bytes to a temporary file beside the target and renames it into place, so a failed or
-// interrupted save leaves an earlier file of that name whole and no partial file behind; the new
-// file keeps the earlier one's permissions, group, access control list and user attributes where
+// interrupted save leaves an earlier file of that name whole, and no partial file behind that
+// outlasts the next save of it; the new file keeps the earlier one's permissions, group, access control list and user attributes where
 // the player may set them. Where no temporary file can be made there but the file itself is
 // writable, it is written in place, locked against another game's save of it, in an order that
 // leaves the earlier game or the new one loadable whenever it stops. Either way the new file is on

@@ -60,7 +60,7 @@ const std::string LineTooLong = SystemReason(0);
 const std::string LineTooLong = "Line too long";
 #endif
 
-// The example game's lines, with some of them replaced.
+// The example game's lines, as the program writes them (in UTF-8).
 std::vector<std::string> ExampleLines()
 {
     return {"12", "35", "640", "27", "2", "Продавец(100$ в день)", "61", "Деньги = 10 000", "true"};

@@ -1,8 +1,8 @@
 // libFuzzer target for loading a saved game: every input is written to a file and loaded into a game.
 // Either the load succeeds, with satiety and joy within 0..100 and a game that saves and loads back
 // to itself, or it raises one of the format's two messages and the game is exactly as it was. The
-// file is always there, so "Cannot open file" comes only for a line past the limit ("File too
-// large"), exactly when splitting the same bytes in memory finds one. Reading the file in chunks
+// file is always there, so "Cannot open file" comes only for a line past the limit ("Line too
+// long"), exactly when splitting the same bytes in memory finds one. Reading the file in chunks
 // must also agree with that splitting.
 #include "GameHarness.h"
 #include "GameStates.h"

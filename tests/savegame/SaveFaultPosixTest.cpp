@@ -1,16 +1,13 @@
-// A save under failing system calls, kills and a second game saving the same file: what the file
-// holds afterwards, what the box says, and what the file keeps besides its bytes.
+// A save under failing system calls of Linux, kills and a second game saving the same file: what
+// the file holds afterwards, what the box says, and what the file keeps besides its bytes.
 #include "RowName.h"
-#include "SavedGames.h"
+#include "SaveFaultSupport.h"
 #include "savegame/FileCallsPosix.h"
-#include "savegame/SaveFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstddef>
-#include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,32 +22,23 @@
 namespace brisvale {
 namespace {
 
+using test::EOutcome;
 using test::ExampleGame;
+using test::Killed;
 using test::LongGame;
 using test::NamesIn;
+using test::NewGame;
 using test::PrintTo;
 using test::ReadBytes;
 using test::SavedFields;
+using test::TFault;
+using test::TFaultCase;
 using test::WriteBytes;
 
-// The exit status of a saving process ended at a call, as a kill would end it.
-constexpr int Killed = 86;
-
-// One call that goes wrong: the nth of its name (0: every one) fails with the error; with no error
-// the process ends there, as if killed; with a negative one a write takes that many bytes only.
-struct TFault {
-    std::string call;
-    int nth = 1;
-    int error = 0;
-};
-
-// The system's calls, but for the faults, and with the folder's answers to a new file.
-class TFaultyCalls final : public TFileCalls {
+// Linux's calls, but for the faults, and with the folder's answers to a new file.
+class TFaultyCalls final : public TFileCalls, public test::TFaultScript {
 public:
-    std::vector<TFault> Faults;
-    bool NoNewFile = false; // no file may be made in the folder (one that the player may not write)
-    bool NoUnnamed = false; // the file system has no unnamed files (O_TMPFILE), as exFAT
-    std::function<void(std::string_view call)> Before;
+    bool NoUnnamed = false;   // the file system has no unnamed files (O_TMPFILE), as exFAT
     int FallocateAccess = -1; // how the descriptor given to fallocate was opened
 
     int Open(const char* path, int flags, mode_t mode) override
@@ -118,71 +106,19 @@ public:
     }
 
 private:
-    // The fault of this call, if it has one (errno set to its error).
-    const TFault* Hit(std::string_view call)
-    {
-        if (Before) {
-            Before(call);
-        }
-        const int n = ++count_[std::string(call)];
-        for (const TFault& fault : Faults) {
-            if (fault.call == call && (fault.nth == n || fault.nth == 0)) {
-                if (fault.error == 0) {
-                    _exit(Killed);
-                }
-                errno = fault.error;
-                return &fault;
-            }
-        }
-        return nullptr;
-    }
-    bool Fails(std::string_view call) { return Hit(call) != nullptr; }
-
-    std::map<std::string, int> count_;
+    void SetSystemError(int error) override { errno = error; }
 };
 
-class SaveFaultTest : public ::testing::Test {
+class SaveFaultTest : public test::TSaveFaultFixture {
 protected:
     SaveFaultTest() : umask_(umask(022)) {}
     ~SaveFaultTest() override { umask(umask_); }
-
-    std::string Save(const TGameState& game, TFileCalls& calls)
-    {
-        return test::ErrorOf([&] { WriteSaveFile(Path, FormatSavedGame(game), calls); });
-    }
-    std::vector<std::string> Loaded() const
-    {
-        return SavedFields(ParseSavedGame(ReadSaveFile(Path)));
-    }
-    std::string CannotCreate() const { return "Cannot create file \"" + Path.string() + "\". "; }
-
-    test::TScratchFolder Folder;
-    const std::filesystem::path Path = Folder / "game.gaz";
 
 private:
     mode_t umask_;
 };
 
-// What a failed save leaves, as the player learns it from the box.
-enum class EOutcome {
-    EarlierKept, // "Cannot create file", and the file loads as the earlier game
-    Unconfirmed, // the box says the new game is saved but not known to be on the disk
-    Saved,       // no box, and the file loads as the new game
-};
-
-struct FaultCase {
-    const char* Name;
-    bool inPlace; // a folder that the player may not write in
-    TGameState (*earlier)();
-    TGameState (*game)();
-    std::vector<TFault> faults;
-    EOutcome outcome;
-};
-TGameState NewGame()
-{
-    return {};
-}
-const FaultCase Faults[] = {
+const TFaultCase Faults[] = {
     {"InPlaceReservingRoomFails",
      true,
      NewGame,
@@ -254,37 +190,14 @@ const FaultCase Faults[] = {
      EOutcome::Unconfirmed},
     {"EveryCloseFails", false, ExampleGame, NewGame, {{"Close", 0, EIO}}, EOutcome::Saved},
 };
-class SaveFaultRowTest : public SaveFaultTest, public testing::WithParamInterface<FaultCase> {};
+class SaveFaultRowTest : public SaveFaultTest, public testing::WithParamInterface<TFaultCase> {};
 
 // A call that fails before the new game is whole leaves the earlier one loadable and says that the
 // file could not be made; one that fails after it says what is not known, or nothing when what
 // failed changes nothing that a load reads. No failure leaves another file beside the save.
 TEST_P(SaveFaultRowTest, TheBoxSaysWhichGameTheFileHolds)
 {
-    const FaultCase& c = GetParam();
-    WriteBytes(Path, FormatSavedGame(c.earlier()));
-    TFaultyCalls calls;
-    calls.Faults = c.faults;
-    calls.NoNewFile = c.inPlace;
-    const std::string message = Save(c.game(), calls);
-
-    const std::vector<std::string> expected =
-        SavedFields(c.outcome == EOutcome::EarlierKept ? c.earlier() : c.game());
-    EXPECT_EQ(Loaded(), expected);
-    EXPECT_EQ(NamesIn(Folder.Path()), std::vector<std::string>{"game.gaz"});
-    switch (c.outcome) {
-    case EOutcome::EarlierKept:
-        EXPECT_TRUE(message.starts_with(CannotCreate())) << message;
-        break;
-    case EOutcome::Unconfirmed:
-        EXPECT_FALSE(message.starts_with("Cannot create")) << message;
-        EXPECT_NE(message.find("\"" + Path.string() + "\""), std::string::npos) << message;
-        EXPECT_TRUE(message.ends_with(std::generic_category().message(EIO))) << message;
-        break;
-    case EOutcome::Saved:
-        EXPECT_EQ(message, "");
-        break;
-    }
+    ExpectTheOutcome<TFaultyCalls>(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(, SaveFaultRowTest, testing::ValuesIn(Faults), test::TRowName());
@@ -293,27 +206,7 @@ INSTANTIATE_TEST_SUITE_P(, SaveFaultRowTest, testing::ValuesIn(Faults), test::TR
 // writes, which leaves the first game whole; once the first is done, the second may save.
 TEST_F(SaveFaultTest, ASaveInPlaceWhileAnotherGameSavesTheFileIsRefused)
 {
-    WriteBytes(Path, FormatSavedGame(NewGame()));
-    std::string second = "(never tried)";
-    TFaultyCalls first;
-    first.NoNewFile = true;
-    int writes = 0;
-    first.Before = [&](std::string_view call) {
-        // Between the first game's two pages.
-        if (call == "Pwrite" && ++writes == 2) {
-            TFaultyCalls other;
-            other.NoNewFile = true;
-            second = Save(ExampleGame(), other);
-        }
-    };
-    EXPECT_EQ(Save(LongGame(), first), "");
-    EXPECT_TRUE(second.starts_with(CannotCreate())) << second;
-    EXPECT_EQ(ReadBytes(Path), FormatSavedGame(LongGame()));
-
-    TFaultyCalls later;
-    later.NoNewFile = true;
-    EXPECT_EQ(Save(ExampleGame(), later), "");
-    EXPECT_EQ(Loaded(), SavedFields(ExampleGame()));
+    ExpectASecondSaveInPlaceToBeRefused<TFaultyCalls>("Pwrite");
 }
 
 struct LongCase {

@@ -1,5 +1,5 @@
-// The system's calls that a save makes on Windows, behind one class, as FileCallsPosix.h has them
-// on Linux, so that every call that touches the disk goes through one place a test can stand in.
+// The system's calls that a save makes on Windows, behind one class as FileCallsPosix.h has Linux's,
+// so that a test can make any of them fail (as a full disk or a failing device would).
 #pragma once
 
 #include <windows.h>

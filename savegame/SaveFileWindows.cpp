@@ -28,7 +28,7 @@ std::string WindowsReason(DWORD error)
 }
 
 // On Windows a path names a file, a folder or a device, and the check of its type keeps out all but
-// files. QFile reads paths of any length, which the save's own calls do not.
+// files. QFile opens it shared for reading and writing, and says why it cannot in Windows' words.
 class TWindowsInputFile final : public TInputFile {
 public:
     explicit TWindowsInputFile(const std::filesystem::path& full)

@@ -62,6 +62,14 @@ public:
     {
         return Fails("Stat") ? -1 : TFileCalls::Stat(path, info);
     }
+    int Fstat(int fd, struct stat* info) override
+    {
+        return Fails("Fstat") ? -1 : TFileCalls::Fstat(fd, info);
+    }
+    ssize_t Read(int fd, void* into, std::size_t size) override
+    {
+        return Fails("Read") ? -1 : TFileCalls::Read(fd, into, size);
+    }
     ssize_t Pwrite(int fd, const void* bytes, std::size_t size, off_t at) override
     {
         if (const TFault* fault = Hit("Pwrite")) {
@@ -201,6 +209,40 @@ TEST_P(SaveFaultRowTest, TheBoxSaysWhichGameTheFileHolds)
 }
 
 INSTANTIATE_TEST_SUITE_P(, SaveFaultRowTest, testing::ValuesIn(Faults), test::TRowName());
+
+struct TLoadFaultCase {
+    const char* Name;
+    TFault fault;
+    bool loads; // the call is tried again and the load goes on
+};
+const TLoadFaultCase LoadFaults[] = {
+    {"OpeningFails", {"Open", 1, EACCES}, false},
+    {"LookingAtTheOpenFileFails", {"Fstat", 1, EIO}, false},
+    {"TheFirstReadFails", {"Read", 1, EIO}, false},
+    {"AReadPastTheFirstPageFails", {"Read", 2, EIO}, false},
+    {"AReadIsInterrupted", {"Read", 1, EINTR}, true},
+};
+class LoadFaultTest : public SaveFaultTest, public testing::WithParamInterface<TLoadFaultCase> {};
+
+// A load whose open, check or read of the file fails says so with the system's reason, wherever in
+// the file the read stops; a read that a signal interrupts is tried again.
+TEST_P(LoadFaultTest, AFailingReadSaysWhy)
+{
+    WriteBytes(Path, FormatSavedGame(LongGame()));
+    TFaultyCalls calls;
+    calls.Faults = {GetParam().fault};
+    std::vector<std::string> lines;
+    const std::string message = test::ErrorOf([&] { lines = ReadSaveFile(Path, calls); });
+    if (GetParam().loads) {
+        EXPECT_EQ(message, "");
+        EXPECT_EQ(SavedFields(ParseSavedGame(lines)), SavedFields(LongGame()));
+    } else {
+        EXPECT_EQ(message, "Cannot open file \"" + test::ShownPath(Path) + "\". " +
+                               test::SystemReason(GetParam().fault.error));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, LoadFaultTest, testing::ValuesIn(LoadFaults), test::TRowName());
 
 // Two games of the player's saving one file in place: the second is refused while the first
 // writes, which leaves the first game whole; once the first is done, the second may save.

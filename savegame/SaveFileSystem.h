@@ -73,8 +73,9 @@ std::filesystem::path Replaced(const std::filesystem::path& full);
 // Writes the new game to a new file beside the replaced one and puts it in place of it, so that a
 // failed or interrupted save leaves the earlier file whole and, where the system allows, nothing
 // else; the new file keeps what the earlier one had besides its bytes. Raises a file error where
-// the save fails once it has begun; returns the system's reason where no file can be made in the
-// folder (for a save in place to try), nothing when the game is saved.
+// the save fails once it has begun, or where the system refuses the player the replaced file;
+// returns the system's reason where no file can be made in the folder (for a save in place to
+// try), nothing when the game is saved.
 std::optional<std::string> SaveThroughNewFile(TFileCalls& calls,
                                               const std::filesystem::path& replaced,
                                               const std::filesystem::path& full,

@@ -1,9 +1,12 @@
 // The three clocks: days, wages and speeds, hunger and boredom, victory, death, pause, and the
 // endings that stay ended.
+#include "ExpectedRules.h"
 #include "GameHarness.h"
 #include "GameStates.h"
 #include "RowName.h"
 #include "game/JobLadder.h"
+#include "game/Messages.h"
+#include "game/VictoryConditions.h"
 
 #include <gtest/gtest.h>
 
@@ -469,6 +472,25 @@ TEST(Overflow, MoneyDayAndKnowledgeSaturate)
     h.Game.BuyBooks();
     EXPECT_EQ(h.Game.State().Knowledge, Max32);
     EXPECT_EQ(h.Game.State().Money, Max32 - 200);
+}
+
+// The clocks' start intervals, the conditions' texts and the endings' messages are those the
+// player is given.
+TEST(Clocks, StartAtTheIntervalsAndEndWithTheMessagesThePlayerIsGiven)
+{
+    namespace Expected = test::Expected;
+    EXPECT_EQ(StartIntervals::DayMs, Expected::DayMs);
+    EXPECT_EQ(StartIntervals::HungerMs, Expected::HungerMs);
+    EXPECT_EQ(StartIntervals::BoredomMs, Expected::BoredomMs);
+    ASSERT_EQ(VictoryConditions.size(), Expected::VictoryConditions.size());
+    for (std::size_t i = 0; i < VictoryConditions.size(); ++i) {
+        EXPECT_EQ(VictoryConditions[i].Text, Expected::VictoryConditions[i]);
+    }
+    EXPECT_EQ(Messages::Victory, Expected::Victory);
+    EXPECT_EQ(Messages::DiedOfHunger, Expected::DiedOfHunger);
+    EXPECT_EQ(Messages::DiedOfBoredom, Expected::DiedOfBoredom);
+    EXPECT_EQ(Messages::NotEnoughMoney, Expected::NotEnoughMoney);
+    EXPECT_EQ(Messages::NotEnoughKnowledge, Expected::NotEnoughKnowledge);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The record of a game: the clamp of satiety and joy, saturating numbers and the reset to start.
+#include "ExpectedRules.h"
 #include "GameHarness.h"
 #include "RowName.h"
 #include "game/JobLadder.h"
@@ -129,6 +130,27 @@ TEST(JobLadder, HasFiveRungsInOrderAndOnlyTheOffersHaveHints)
     EXPECT_EQ(FindRung(6), nullptr);
     EXPECT_EQ(FindRung(-1), nullptr);
 }
+
+using JobLadderRung = testing::TestWithParam<test::Expected::TRung>;
+
+// Each rung has the title, wage, requirement, hint and clock speeds the player is offered.
+TEST_P(JobLadderRung, IsTheRungThePlayerIsOffered)
+{
+    const test::Expected::TRung& expected = GetParam();
+    const TJobRung* rung = FindRung(expected.Level);
+    ASSERT_NE(rung, nullptr);
+    EXPECT_EQ(rung->Title, expected.Title);
+    EXPECT_EQ(rung->Wage, expected.Wage);
+    EXPECT_EQ(rung->KnowledgeNeeded, expected.KnowledgeNeeded);
+    EXPECT_EQ(rung->Hint, expected.Hint);
+    EXPECT_EQ(rung->HungerIntervalMs, expected.HungerMs);
+    EXPECT_EQ(rung->BoredomIntervalMs, expected.BoredomMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(, JobLadderRung, testing::ValuesIn(test::Expected::Ladder),
+                         [](const testing::TestParamInfo<test::Expected::TRung>& row) {
+                             return test::NumberName("Rung", row.param.Level);
+                         });
 
 } // namespace
 } // namespace brisvale

@@ -1,4 +1,5 @@
 // The ten offers: six purchases and four job offers, with their refusals.
+#include "ExpectedRules.h"
 #include "GameHarness.h"
 #include "GameStates.h"
 #include "RowName.h"
@@ -14,7 +15,7 @@ using test::PrintTo;
 using test::TGameHarness;
 using test::TRowName;
 
-struct PurchaseCase {
+struct TPurchaseCase {
     const char* Name;
     void (TGame::*buy)();
     std::int32_t price;
@@ -42,7 +43,7 @@ std::int32_t HasPCOf(const TGameState& s)
 }
 
 // clang-format off
-const PurchaseCase Purchases[] = {
+const TPurchaseCase PurchaseCases[] = {
     {.Name = "Food",             .buy = &TGame::BuyFood,    .price = 50,   .before = 40,  .after = 50,  .field = SatietyOf},
     {.Name = "FoodClampedAt100", .buy = &TGame::BuyFood,    .price = 50,   .before = 95,  .after = 100, .field = SatietyOf},
     {.Name = "Books",            .buy = &TGame::BuyBooks,   .price = 100,  .before = 3,   .after = 4,   .field = KnowledgeOf},
@@ -54,7 +55,7 @@ const PurchaseCase Purchases[] = {
 };
 // clang-format on
 
-TGameState WithMoneyAnd(const PurchaseCase& c, std::int32_t money)
+TGameState WithMoneyAnd(const TPurchaseCase& c, std::int32_t money)
 {
     TGameState s;
     s.Money = money;
@@ -67,13 +68,13 @@ TGameState WithMoneyAnd(const PurchaseCase& c, std::int32_t money)
     return s;
 }
 
-using Purchase = testing::TestWithParam<PurchaseCase>;
+using Purchase = testing::TestWithParam<TPurchaseCase>;
 
 // Money equal to the price is enough; the price is charged in full even when the effect is clamped
 // away.
 TEST_P(Purchase, SucceedsWithMoneyEqualToThePriceAndChargesInFull)
 {
-    const PurchaseCase& c = GetParam();
+    const TPurchaseCase& c = GetParam();
     TGameHarness h;
     h.Game.Restore(WithMoneyAnd(c, c.price));
     h.Log.clear();
@@ -87,7 +88,7 @@ TEST_P(Purchase, SucceedsWithMoneyEqualToThePriceAndChargesInFull)
 // One unit of money short of the price: "Мало денег!" and nothing changes, nothing is redrawn.
 TEST_P(Purchase, IsRefusedBelowThePriceAndChangesNothing)
 {
-    const PurchaseCase& c = GetParam();
+    const TPurchaseCase& c = GetParam();
     TGameHarness h;
     h.Game.Restore(WithMoneyAnd(c, c.price - 1));
     const TGameState before = h.Game.State();
@@ -98,7 +99,41 @@ TEST_P(Purchase, IsRefusedBelowThePriceAndChangesNothing)
     EXPECT_EQ(c.field(h.Game.State()), c.field(before));
 }
 
-INSTANTIATE_TEST_SUITE_P(, Purchase, testing::ValuesIn(Purchases), TRowName());
+INSTANTIATE_TEST_SUITE_P(, Purchase, testing::ValuesIn(PurchaseCases), TRowName());
+
+struct TOfferedPurchase {
+    const char* Name;
+    const TPurchase* Game;
+    test::Expected::TPurchase Expected;
+};
+const TOfferedPurchase OfferedPurchases[] = {
+    {"Food", &Purchases::Food, test::Expected::Food},
+    {"Books", &Purchases::Books, test::Expected::Books},
+    {"PC", &Purchases::PC, test::Expected::PC},
+    {"Cinema", &Purchases::Cinema, test::Expected::Cinema},
+    {"Disco", &Purchases::Disco, test::Expected::Disco},
+    {"Resort", &Purchases::Resort, test::Expected::Resort},
+};
+using PurchaseOffer = testing::TestWithParam<TOfferedPurchase>;
+
+// Each purchase has the caption, price and amount that the player is offered.
+TEST_P(PurchaseOffer, IsWhatTheCaptionPromises)
+{
+    const TOfferedPurchase& c = GetParam();
+    EXPECT_EQ(c.Game->Caption, c.Expected.Caption);
+    EXPECT_EQ(c.Game->Price, c.Expected.Price);
+    if (c.Game->Effect != TPurchaseEffect::PC) {
+        EXPECT_EQ(c.Game->Amount, c.Expected.Amount);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, PurchaseOffer, testing::ValuesIn(OfferedPurchases), TRowName());
+
+// The PC adds its joy at every day tick.
+TEST(Purchases, ThePCAddsItsJoyPerDay)
+{
+    EXPECT_EQ(PCJoyPerDay, test::Expected::PCJoyPerDay);
+}
 
 // The money display and the changed value's display are current after each purchase.
 TEST(Purchases, ShowTheMoneyAndTheChangedValueAfterwards)
@@ -151,13 +186,15 @@ using TakeJobOffer = testing::TestWithParam<std::int32_t>;
 TEST_P(TakeJobOffer, NeedsTheRungsKnowledgeAndNoMore)
 {
     const std::int32_t rung = GetParam();
-    const TJobRung& job = *FindRung(rung);
+    const test::Expected::TRung& job =
+        test::Expected::Ladder.at(static_cast<std::size_t>(rung - 1));
     {
         TGameHarness h;
         h.Game.Restore(test::Saved([&](TGameState& s) { s.Knowledge = job.KnowledgeNeeded - 1; }));
         h.Log.clear();
         h.Game.TakeJob(rung);
-        EXPECT_EQ(h.Log, (test::TLog{"Message: Мало знаний!"}));
+        EXPECT_EQ(h.Log,
+                  (test::TLog{"Message: " + std::string(test::Expected::NotEnoughKnowledge)}));
         EXPECT_EQ(h.Game.State().JobLevel, 1);
         EXPECT_TRUE(h.Game.State().OfferOpen(rung));
     }

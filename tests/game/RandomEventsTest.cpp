@@ -1,5 +1,6 @@
 // The day's random event: the table at its boundaries, the order of draws and reseeds, and the
 // program's generator.
+#include "ExpectedRules.h"
 #include "GameHarness.h"
 #include "GameStates.h"
 #include "RowName.h"
@@ -199,6 +200,34 @@ TEST(LinearRandom, TheFirstDayOfARunBringsNoEvent)
     game.DayTick();
     EXPECT_TRUE(h.Messages.Shown.empty());
     EXPECT_EQ(game.State().Money, 55);
+}
+
+// The day's number, the numbers that bring the four events, their thresholds, amounts and
+// messages are those the player is told: 3 the hamster (above joy 30) or football, 6 the theft, 8
+// the lottery, 10 the famine (above satiety 5) or the fridge.
+TEST(RandomEvents, AreTheOnesThePlayerIsTold)
+{
+    namespace Expected = test::Expected;
+    EXPECT_EQ(EventRange, Expected::EventRange);
+    const auto expectLoss = [](const TLossEvent& event, std::int32_t number, std::int32_t above,
+                               std::int32_t hard, std::string_view hardMessage, std::int32_t light,
+                               std::string_view lightMessage) {
+        EXPECT_EQ(event.Number, number);
+        EXPECT_EQ(event.HardAbove, above);
+        EXPECT_EQ(event.HardLoss, hard);
+        EXPECT_EQ(event.HardMessage, hardMessage);
+        EXPECT_EQ(event.LightLoss, light);
+        EXPECT_EQ(event.LightMessage, lightMessage);
+    };
+    expectLoss(Events::JoyLoss, Expected::JoyEventNumber, 30, 30, Expected::Hamster, 5,
+               Expected::Football);
+    expectLoss(Events::SatietyLoss, Expected::SatietyEventNumber, 5, 5, Expected::Famine, 1,
+               Expected::Fridge);
+    EXPECT_EQ(Events::TheftNumber, Expected::TheftNumber);
+    EXPECT_EQ(Events::TheftMessage, Expected::Theft);
+    EXPECT_EQ(Events::LotteryNumber, Expected::LotteryNumber);
+    EXPECT_EQ(Events::LotteryWin, 100);
+    EXPECT_EQ(Events::LotteryMessage, Expected::Lottery);
 }
 
 } // namespace

@@ -2,8 +2,9 @@
 // shortcuts, plain text, the about box, and what a keyboard or screen reader user gets.
 #include "RowName.h"
 #include "UiTestSupport.h"
+#include "tests/game/ExpectedRules.h"
 
-#include "game/JobLadder.h"
+#include <QGroupBox>
 
 #include <QAction>
 #include <QDialog>
@@ -14,29 +15,92 @@ namespace brisvale::test {
 namespace {
 
 using test::PrintTo;
+namespace Expected = test::Expected;
 
 using MainWindow = TGameUnderWay<>;
 // With the program's own boxes and file dialogs, which are windows of their own.
 using MainWindowOnRealBoxesAndDialogs = TGameUnderWay<testing::Test, EBoxes::Real, EDialogs::Real>;
 using AboutBox = TGameUnderWay<>;
 
-struct PurchaseCase {
+struct TCaptionCase {
+    const char* Name; // the control
+    std::string_view caption;
+};
+// What the main window reads when the money condition has been chosen for a new game: the
+// captions of its labels, boxes and offers, and the start values.
+const TCaptionCase Captions[] = {
+    {"Label1", "День : "},
+    {"Label2", "1"},
+    {"Label3", "Сытость : "},
+    {"Label11", "Радость : "},
+    {"Label5", "Деньги : "},
+    {"Label6", "1000"},
+    {"Label7", "Знания : "},
+    {"Label8", "3"},
+    {"Label13", "Условие победы :"},
+    {"Label14", Expected::VictoryConditions[0]},
+    {"GroupBox1", "Магазин"},
+    {"Button1", Expected::Food.Caption},
+    {"Button2", Expected::Books.Caption},
+    {"Button10", Expected::PC.Caption},
+    {"GroupBox2", "Работа"},
+    {"Label9", "Текущая работа : "},
+    {"Label10", Expected::StartJobTitle},
+    {"GroupBox3", "Вакансии"},
+    {"Button3", Expected::Ladder[1].Title},
+    {"Button4", Expected::Ladder[2].Title},
+    {"Button5", Expected::Ladder[3].Title},
+    {"Button12", Expected::Ladder[4].Title},
+    {"GroupBox4", "Развлечения"},
+    {"Button6", Expected::Cinema.Caption},
+    {"Button7", Expected::Disco.Caption},
+    {"Button11", Expected::Resort.Caption},
+};
+using MainWindowCaption = TGameUnderWay<testing::TestWithParam<TCaptionCase>>;
+
+// The text a label or button shows, or a group box's title.
+QString CaptionOf(const QWidget* control)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (const auto* box = qobject_cast<const QGroupBox*>(control))
+        return box->title();
+    ADD_FAILURE() << "no caption on " << control->objectName().toStdString();
+    return {};
+}
+
+// Every label, box and offer of the main window shows the caption the player reads.
+TEST_P(MainWindowCaption, ShowsItsCaption)
+{
+    const TCaptionCase& c = GetParam();
+    const QWidget* control = p.Control(c.Name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(CaptionOf(control).toStdString(), c.caption);
+    EXPECT_EQ(p.Form1().windowTitle(), "Brisvale");
+}
+
+INSTANTIATE_TEST_SUITE_P(, MainWindowCaption, testing::ValuesIn(Captions),
+                         RowsNamedBy(&TCaptionCase::Name));
+
+struct TPurchaseButtonCase {
     const char* button;
     const char* display;
     const char* shown;
     const char* money;
 };
-const PurchaseCase Purchases[] = {
+const TPurchaseButtonCase PurchaseButtons[] = {
     {"Button1", "Gauge1", "20%", "4950"},   {"Button2", "Label8", "4", "4900"},
     {"Button6", "Gauge2", "70%", "4900"},   {"Button7", "Gauge2", "90%", "4850"},
     {"Button11", "Gauge2", "100%", "4750"},
 };
-using MainWindowPurchase = TGameUnderWay<testing::TestWithParam<PurchaseCase>>;
+using MainWindowPurchase = TGameUnderWay<testing::TestWithParam<TPurchaseButtonCase>>;
 
 // Every button shows what its action changed: the money, and the value it bought.
 TEST_P(MainWindowPurchase, ShowsWhatThePurchaseChanged)
 {
-    const PurchaseCase& c = GetParam();
+    const TPurchaseButtonCase& c = GetParam();
     p.Restore([](TGameState& s) {
         s.Money = 5000;
         s.Joy = 40;
@@ -49,8 +113,8 @@ TEST_P(MainWindowPurchase, ShowsWhatThePurchaseChanged)
     EXPECT_TRUE(p.Messages.Shown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(, MainWindowPurchase, testing::ValuesIn(Purchases),
-                         RowsNamedBy(&PurchaseCase::button));
+INSTANTIATE_TEST_SUITE_P(, MainWindowPurchase, testing::ValuesIn(PurchaseButtons),
+                         RowsNamedBy(&TPurchaseButtonCase::button));
 
 // The offers that close when taken: the PC's, then the jobs' in the ladder's order from rung 2.
 const char* const Offers[] = {"Button10", "Button3", "Button4", "Button5", "Button12"};
@@ -74,8 +138,7 @@ TEST_P(MainWindowOffer, DisablesExactlyTheOfferThatWasTaken)
         EXPECT_TRUE(p.Control<QPushButton>(always)->isEnabled()) << always;
     }
     if (taken > 0) {
-        EXPECT_EQ(p.Text("Label10").toStdString(),
-                  FindRung(static_cast<std::int32_t>(taken) + 1)->Title);
+        EXPECT_EQ(p.Text("Label10").toStdString(), Expected::Ladder.at(taken).Title);
     } else {
         EXPECT_EQ(p.Text("Label6"), "500");
     }
@@ -116,7 +179,8 @@ TEST_F(MainWindow, OnlyTheJobOffersHaveHints)
     const std::pair<const char*, std::int32_t> offers[] = {
         {"Button3", 2}, {"Button4", 3}, {"Button5", 4}, {"Button12", 5}};
     for (const auto& [button, rung] : offers) {
-        EXPECT_EQ(p.Control(button)->toolTip().toStdString(), FindRung(rung)->Hint);
+        EXPECT_EQ(p.Control(button)->toolTip().toStdString(),
+                  Expected::Ladder.at(static_cast<std::size_t>(rung - 1)).Hint);
     }
     for (QWidget* widget : p.Form1().findChildren<QWidget*>()) {
         const bool offer = std::any_of(std::begin(offers), std::end(offers), [&](const auto& o) {
@@ -161,21 +225,21 @@ TEST_F(MainWindow, EachShortcutRunsItsCommand)
     EXPECT_FALSE(p.Form1().isVisible());
 }
 
-struct MenuItemCase {
+struct TMenuItemCase {
     const char* Name; // the item's control
     const char* caption;
     const char* shortcut;
 };
-const MenuItemCase MenuItems[] = {
+const TMenuItemCase MenuItems[] = {
     {"N2", "Новая...", "Ctrl+N"},     {"N3", "Загрузить...", "Ctrl+L"},
     {"N4", "Сохранить...", "Ctrl+S"}, {"N6", "Пауза", "F2"},
     {"N8", "Выход", "Ctrl+C"},        {"N10", "О программе...", "F1"}};
-using MainWindowMenuItem = TGameUnderWay<testing::TestWithParam<MenuItemCase>>;
+using MainWindowMenuItem = TGameUnderWay<testing::TestWithParam<TMenuItemCase>>;
 
 // Each item of the menu: its caption, its shortcut, and the check mark of "Пауза" alone.
 TEST_P(MainWindowMenuItem, HasItsCaptionAndShortcut)
 {
-    const MenuItemCase& item = GetParam();
+    const TMenuItemCase& item = GetParam();
     const QAction* action = p.Control<QAction>(item.Name);
     EXPECT_EQ(action->text(), item.caption);
     EXPECT_EQ(action->shortcut().toString(QKeySequence::PortableText), item.shortcut);

@@ -3,12 +3,13 @@
 #include "RowName.h"
 #include "UiTestSupport.h"
 
-#include "game/VictoryConditions.h"
+#include "tests/game/ExpectedRules.h"
 
 namespace brisvale::test {
 namespace {
 
 using test::PrintTo;
+namespace Expected = test::Expected;
 
 // The condition buttons of the dialog, in the order of the conditions.
 const char* const ConditionButtons[] = {"Button1", "Button2", "Button3"};
@@ -27,7 +28,7 @@ TEST_P(StartUpCondition, EachConditionButtonStartsTheGameWithThatCondition)
         ClickButton(form2, ConditionButtons[i]);
     });
     ASSERT_TRUE(p.Program.Start());
-    const std::string condition(VictoryConditions.at(i).Text);
+    const std::string condition(Expected::VictoryConditions.at(i));
     EXPECT_EQ(p.State().VictoryCondition, condition);
     EXPECT_EQ(p.Text("Label14").toStdString(), condition);
     EXPECT_TRUE(clocksStoppedWhileOpen);
@@ -61,7 +62,7 @@ TEST_P(StartUpAccelerator, AConditionButtonWithAnAcceleratorAddedStillWinsItsCon
         QTest::mouseClick(button, Qt::LeftButton);
     });
     ASSERT_TRUE(p.Program.Start());
-    const std::string condition(VictoryConditions.at(i).Text);
+    const std::string condition(Expected::VictoryConditions.at(i));
     EXPECT_EQ(p.State().VictoryCondition, condition);
     EXPECT_EQ(p.Text("Label14").toStdString(), condition);
     p.Restore(ReachCondition[i]);
@@ -73,6 +74,25 @@ TEST_P(StartUpAccelerator, AConditionButtonWithAnAcceleratorAddedStillWinsItsCon
 INSTANTIATE_TEST_SUITE_P(, StartUpAccelerator,
                          testing::Range(std::size_t{0}, std::size(ConditionButtons)),
                          RowsNamedByEntry(ConditionButtons));
+
+// The dialog offers the three conditions, then the load and the exit, under its caption.
+TEST(StartUp, TheDialogOffersTheConditionsTheLoadAndTheExit)
+{
+    TTestProgram p;
+    QStringList captions;
+    p.Script.Then([&](QWidget* form2) {
+        for (const char* name : {"Button1", "Button2", "Button3", "Button5", "Button4"}) {
+            captions << form2->findChild<QPushButton*>(QString::fromLatin1(name))->text();
+        }
+        ClickButton(form2, "Button1");
+    });
+    ASSERT_TRUE(p.Program.Start());
+    EXPECT_EQ(captions, (QStringList{QString::fromUtf8(Expected::VictoryConditions[0]),
+                                     QString::fromUtf8(Expected::VictoryConditions[1]),
+                                     QString::fromUtf8(Expected::VictoryConditions[2]),
+                                     "Загрузить игру...", "Выход"}));
+    EXPECT_EQ(p.Script.Opened, QStringList{"Условия победы :"});
+}
 
 // "Знания = 100" at start: the first day comes 15 s after the dialog closed.
 TEST(StartUp, TheClocksRunFromTheMomentTheDialogCloses)

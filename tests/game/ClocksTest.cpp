@@ -59,17 +59,18 @@ TEST(Clocks, TheFirstDayComesAfter15SecondsAndHungerKillsAt50)
     EXPECT_TRUE(h.ClocksStopped());
 }
 
-struct WageCase {
+struct TWageCase {
     std::int32_t level;
     std::int32_t wage;
 };
-const WageCase Wages[] = {{1, 50}, {2, 100}, {3, 180}, {4, 300}, {5, 500}, {0, 0}, {9, 0}, {-3, 0}};
-using DayTickWage = testing::TestWithParam<WageCase>;
+const TWageCase Wages[] = {{1, 50},  {2, 100}, {3, 180}, {4, 300},
+                           {5, 500}, {0, 0},   {9, 0},   {-3, 0}};
+using DayTickWage = testing::TestWithParam<TWageCase>;
 
 // The wage of every rung, and nothing for a level outside the ladder.
 TEST_P(DayTickWage, PaysTheWageOfTheCurrentRung)
 {
-    const WageCase& c = GetParam();
+    const TWageCase& c = GetParam();
     TGameHarness h;
     h.Game.Restore(Saved([](TGameState& s) { s.Satiety = 100; }));
     TGameState s = h.Game.State();
@@ -81,16 +82,16 @@ TEST_P(DayTickWage, PaysTheWageOfTheCurrentRung)
 }
 
 INSTANTIATE_TEST_SUITE_P(, DayTickWage, testing::ValuesIn(Wages),
-                         test::NumberRows("Level", &WageCase::level));
+                         test::NumberRows("Level", &TWageCase::level));
 
-struct SpeedsCase {
+struct TSpeedsCase {
     const char* Name;                 // the way up
     std::vector<std::int32_t> levels; // a day tick at each
     std::int32_t hunger;
     std::int32_t boredom;
 };
 // clang-format off
-const SpeedsCase Speeds[] = {
+const TSpeedsCase Speeds[] = {
     {.Name = "StartJob",                                .levels = {1},    .hunger = 5000, .boredom = 3000},
     {.Name = "Salesman",                                .levels = {2},    .hunger = 4000, .boredom = 3000},
     {.Name = "Manager",                                 .levels = {3},    .hunger = 3000, .boredom = 2000},
@@ -102,13 +103,13 @@ const SpeedsCase Speeds[] = {
     {.Name = "Level0FromAFileSetsNothing",              .levels = {0},    .hunger = 5000, .boredom = 3000},
 };
 // clang-format on
-using DayTickSpeeds = testing::TestWithParam<SpeedsCase>;
+using DayTickSpeeds = testing::TestWithParam<TSpeedsCase>;
 
 // The day tick sets the clocks by the ladder; a rung that leaves an interval as is keeps whatever
 // it holds, so the way up decides the speeds.
 TEST_P(DayTickSpeeds, SetsTheClockSpeedsByTheRungsOnTheWayUp)
 {
-    const SpeedsCase& c = GetParam();
+    const TSpeedsCase& c = GetParam();
     TGameHarness h;
     for (const std::int32_t level : c.levels) {
         TGameState s = h.Game.State();
@@ -158,13 +159,13 @@ TEST(DayTick, RestartsACountdownOnlyWhenTheIntervalChanges)
     EXPECT_EQ(h.Game.State().Satiety, 100 - 2 - 3);
 }
 
-struct VictoryCase {
+struct TVictoryCase {
     const char* Name;
     const char* condition;
     void (*edit)(TGameState&); // applied before the tick; the tick then pays 50 (or 500)
     bool wins;
 };
-const VictoryCase Victories[] = {
+const TVictoryCase Victories[] = {
     {"Money10000", "Деньги = 10 000", [](TGameState& s) { s.Money = 10000 - 50; }, true},
     {"Money9999", "Деньги = 10 000", [](TGameState& s) { s.Money = 9999 - 50; }, false},
     {"MoneyPast10000", "Деньги = 10 000", [](TGameState& s) { s.Money = 50000; }, true},
@@ -189,13 +190,13 @@ const VictoryCase Victories[] = {
      },
      false},
 };
-using DayTickVictory = testing::TestWithParam<VictoryCase>;
+using DayTickVictory = testing::TestWithParam<TVictoryCase>;
 
 // The three tests, each only for its own exact text: money of 10000 or more, knowledge of exactly
 // 100, the director's rung. Any other text, the empty one included, never wins.
 TEST_P(DayTickVictory, WinsOnlyByTheChosenConditionsOwnTest)
 {
-    const VictoryCase& c = GetParam();
+    const TVictoryCase& c = GetParam();
     TGameHarness h;
     TGameState s;
     s.Satiety = 100;
@@ -260,7 +261,7 @@ TEST(DayTick, AVictoryStopsTheClocksBeforeItsMessage)
     EXPECT_EQ(h.Game.State().Satiety, 100 - 2);
 }
 
-struct DeathCase {
+struct TDeathCase {
     const char* Name;
     void (TGame::*tick)();
     std::int32_t before; // satiety or joy
@@ -269,7 +270,7 @@ struct DeathCase {
 };
 
 // clang-format off
-const DeathCase Deaths[] = {
+const TDeathCase Deaths[] = {
     {.Name = "HungerAt1",  .tick = &TGame::HungerTick,  .before = 1, .dies = true,  .message = "Ваш персонаж умер от голода!!!"},
     {.Name = "HungerAt0",  .tick = &TGame::HungerTick,  .before = 0, .dies = true,  .message = "Ваш персонаж умер от голода!!!"},
     {.Name = "HungerAt2",  .tick = &TGame::HungerTick,  .before = 2, .dies = false, .message = ""},
@@ -278,13 +279,13 @@ const DeathCase Deaths[] = {
     {.Name = "BoredomAt2", .tick = &TGame::BoredomTick, .before = 2, .dies = false, .message = ""},
 };
 // clang-format on
-using TicksDeath = testing::TestWithParam<DeathCase>;
+using TicksDeath = testing::TestWithParam<TDeathCase>;
 
 // The zero test comes after the decrement: a value of 1 dies at this tick, a value already at 0 (after
 // an event or a file) dies at the next tick of its clock, 2 lives on.
 TEST_P(TicksDeath, KillAtTheTickThatLeavesZero)
 {
-    const DeathCase& c = GetParam();
+    const TDeathCase& c = GetParam();
     TGameHarness h;
     TGameState s;
     if (c.tick == &TGame::HungerTick)

@@ -16,13 +16,13 @@ using test::TGameHarness;
 constexpr std::int32_t Max32 = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t Min32 = std::numeric_limits<std::int32_t>::min();
 
-struct AssignmentCase {
+struct TAssignmentCase {
     std::int64_t assigned;
     std::int32_t stored;
 };
-const AssignmentCase Assignments[] = {{95 + 10, 100}, {3 - 5, 0}, {4 - 1, 3}, {150, 100},  {-7, 0},
-                                      {0, 0},         {100, 100}, {Min32, 0}, {Max32, 100}};
-using GaugeValueAssignment = testing::TestWithParam<AssignmentCase>;
+const TAssignmentCase Assignments[] = {{95 + 10, 100}, {3 - 5, 0}, {4 - 1, 3}, {150, 100},  {-7, 0},
+                                       {0, 0},         {100, 100}, {Min32, 0}, {Max32, 100}};
+using GaugeValueAssignment = testing::TestWithParam<TAssignmentCase>;
 
 // Satiety and joy store the final value of an assignment limited to 0..100.
 TEST_P(GaugeValueAssignment, ClampsTheFinalValueOfEveryAssignment)
@@ -33,7 +33,7 @@ TEST_P(GaugeValueAssignment, ClampsTheFinalValueOfEveryAssignment)
 }
 
 INSTANTIATE_TEST_SUITE_P(, GaugeValueAssignment, testing::ValuesIn(Assignments),
-                         test::NumberRows("Assigned", &AssignmentCase::assigned));
+                         test::NumberRows("Assigned", &TAssignmentCase::assigned));
 
 // Money, knowledge and the day stop at the 32-bit bounds instead of wrapping.
 TEST(AddSaturated, StopsAtThe32BitBounds)

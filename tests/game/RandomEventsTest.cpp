@@ -25,7 +25,7 @@ struct TValues {
     std::int32_t money = 1000;
 };
 
-struct EventCase {
+struct TEventCase {
     const char* Name;
     std::int32_t number;
     TValues before;          // at the tick, after the wage is paid
@@ -36,7 +36,7 @@ struct EventCase {
 };
 
 // clang-format off
-const EventCase Events[] = {
+const TEventCase Events[] = {
     {.Name = "HamsterAtJoy31",  .number = 3, .before = {.joy = 31}, .after = {.joy = 1},  .message = "Умер ваш домашний хомяк :-( Радость -30",                  .shownBefore = "Joy=1"},
     {.Name = "FootballAtJoy30", .number = 3, .before = {.joy = 30}, .after = {.joy = 25}, .message = "Ваша любимая футбольная команда проиграла :-( Радость -5", .shownBefore = "Joy=25"},
     {.Name = "FootballAtJoy3",  .number = 3, .before = {.joy = 3},  .after = {.joy = 0},  .message = "Ваша любимая футбольная команда проиграла :-( Радость -5", .shownBefore = "Joy=0"},
@@ -51,7 +51,7 @@ const EventCase Events[] = {
 // clang-format on
 
 // Runs one day tick at level 0 (no wage, so `money` is what the event sees) with the scripted number.
-void RunDay(TGameHarness& h, const EventCase& c)
+void RunDay(TGameHarness& h, const TEventCase& c)
 {
     h.Game.Restore(test::Saved([&](TGameState& s) {
         s.Joy = c.before.joy;
@@ -64,12 +64,12 @@ void RunDay(TGameHarness& h, const EventCase& c)
     h.Game.DayTick();
 }
 
-using RandomEvent = testing::TestWithParam<EventCase>;
+using RandomEvent = testing::TestWithParam<TEventCase>;
 
 // Each event at the boundaries of its table, with its message shown after its display.
 TEST_P(RandomEvent, StrikesByTheTableAtItsBoundaries)
 {
-    const EventCase& c = GetParam();
+    const TEventCase& c = GetParam();
     TGameHarness h;
     RunDay(h, c);
     EXPECT_EQ(h.Game.State().Joy, c.after.joy);
@@ -117,17 +117,17 @@ INSTANTIATE_TEST_SUITE_P(, RandomEventTheft,
                          testing::Values(0, -50, std::numeric_limits<std::int32_t>::min()),
                          test::NumberRows("Money"));
 
-struct DrawsCase {
+struct TDrawsCase {
     std::int32_t number;
     std::vector<std::string> calls;
 };
-const DrawsCase Draws[] = {
+const TDrawsCase Draws[] = {
     {0, {"Below(15)", "Reseed", "Reseed", "Reseed"}},
     {3, {"Below(15)", "Reseed", "Reseed", "Reseed"}},
     {6, {"Below(15)", "Reseed", "Reseed", "Reseed", "Below(1000)", "Reseed"}},
     {10, {"Below(15)", "Reseed", "Reseed", "Reseed"}},
 };
-using RandomEventDraws = testing::TestWithParam<DrawsCase>;
+using RandomEventDraws = testing::TestWithParam<TDrawsCase>;
 
 // The draws and reseeds of the step, in order: the number, then a reseed after each stage, and the
 // stolen amount right after a fresh seed.
@@ -139,7 +139,7 @@ TEST_P(RandomEventDraws, DrawAndReseedInTheStepsOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(, RandomEventDraws, testing::ValuesIn(Draws),
-                         test::NumberRows("Number", &DrawsCase::number));
+                         test::NumberRows("Number", &TDrawsCase::number));
 
 using LinearRandomBelow = testing::TestWithParam<std::int32_t>;
 

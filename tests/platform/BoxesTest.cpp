@@ -26,12 +26,12 @@ namespace {
 
 using test::PrintTo;
 
-struct FullStopCase {
+struct TFullStopCase {
     const char* Name;
     const char* message;
     const char* shown;
 };
-const FullStopCase FullStops[] = {
+const TFullStopCase FullStops[] = {
     {"AReason", "Cannot open file \"/tmp/a.gaz\". No such file or directory",
      "Cannot open file \"/tmp/a.gaz\". No such file or directory."},
     {"AQuote", "'x1' is not a valid integer value", "'x1' is not a valid integer value."},
@@ -43,7 +43,7 @@ const FullStopCase FullStops[] = {
     {"ADash", "dash-", "dash-"},   // '-' sorts before it
     {"Empty", "", ""},
 };
-using ErrorBoxFullStop = testing::TestWithParam<FullStopCase>;
+using ErrorBoxFullStop = testing::TestWithParam<TFullStopCase>;
 
 // A full stop is added exactly when the last character sorts after "." (by code point).
 TEST_P(ErrorBoxFullStop, AddsAFullStopWhenTheLastCharacterSortsAfterTheDot)
@@ -54,7 +54,7 @@ TEST_P(ErrorBoxFullStop, AddsAFullStopWhenTheLastCharacterSortsAfterTheDot)
 INSTANTIATE_TEST_SUITE_P(, ErrorBoxFullStop, testing::ValuesIn(FullStops), TRowName());
 
 // A long message and how the box shows it, built when its row runs (one is of 64 MiB).
-struct LongTextCase {
+struct TLongTextCase {
     const char* Name;
     std::pair<std::string, std::string> (*text)(); // the message and what is shown
 };
@@ -67,7 +67,7 @@ std::string Cyrillic() // a quote and 1000 times "я"
     }
     return cyrillic;
 }
-const LongTextCase LongTexts[] = {
+const TLongTextCase LongTexts[] = {
     {"400Characters",
      [] {
          return std::pair{std::string(400, 'x'), std::string(400, 'x') + "."};
@@ -98,7 +98,7 @@ const LongTextCase LongTexts[] = {
                           std::string(280, 'x') + "…" + std::string(118, 'x') + "😀."};
      }},
 };
-using ErrorBoxLongText = testing::TestWithParam<LongTextCase>;
+using ErrorBoxLongText = testing::TestWithParam<TLongTextCase>;
 
 // Up to 400 characters a text is shown whole; a longer one keeps its first 280 and last 119
 // characters (never half a character) around a "…", and gets its full stop by its real end.
@@ -147,20 +147,20 @@ TEST(DefaultHandler, RunsNothingAndShowsNothingOnceTheProgramIsEnding)
     EXPECT_TRUE(box.Shown.empty());
 }
 
-struct BoxCase {
+struct TBoxCase {
     const char* Name;
     bool error;
     QMessageBox::Icon icon;
 };
-const BoxCase Boxes[] = {{"MessageBox", false, QMessageBox::NoIcon},
-                         {"ErrorBox", true, QMessageBox::Critical}};
-using BoxLook = testing::TestWithParam<BoxCase>;
+const TBoxCase Boxes[] = {{"MessageBox", false, QMessageBox::NoIcon},
+                          {"ErrorBox", true, QMessageBox::Critical}};
+using BoxLook = testing::TestWithParam<TBoxCase>;
 
 // The message box: caption "Brisvale", the text as plain text, one OK button and no icon; the error
 // box the same with an error icon.
 TEST_P(BoxLook, ShowsTheTextInPlainTextUnderTheTitleWithOneOKButton)
 {
-    const BoxCase& c = GetParam();
+    const TBoxCase& c = GetParam();
     TShutdown shutdown;
     TModalMessageBox messages(shutdown);
     TErrorBox errors;
@@ -189,11 +189,11 @@ TEST_P(BoxLook, ShowsTheTextInPlainTextUnderTheTitleWithOneOKButton)
 
 INSTANTIATE_TEST_SUITE_P(, BoxLook, testing::ValuesIn(Boxes), TRowName());
 
-struct FittingCase {
+struct TFittingCase {
     const char* Name;
     std::string message;
 };
-const FittingCase Fitting[] = {
+const TFittingCase Fitting[] = {
     {"UnbrokenPath",
      [] {
          std::string path = "/"; // built up in steps: GCC 12 warns wrongly about "/" + a temporary
@@ -210,7 +210,7 @@ const FittingCase Fitting[] = {
          return "'" + words + "' is not a valid integer value";
      }()},
 };
-using ErrorBoxFit = testing::TestWithParam<FittingCase>;
+using ErrorBoxFit = testing::TestWithParam<TFittingCase>;
 
 // The error box of the longest text it shows, unbroken or in words, fits on the screen with its OK.
 TEST_P(ErrorBoxFit, TheErrorBoxOfALongTextFitsOnTheScreen)

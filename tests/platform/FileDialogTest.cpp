@@ -58,12 +58,12 @@ struct FileDialogTest : ::testing::Test {
     TModalScript Script;
 };
 
-struct PurposeCase {
+struct TPurposeCase {
     const char* Name;
     EPurpose purpose;
 };
-const PurposeCase Purposes[] = {{"Open", EPurpose::Open}, {"Save", EPurpose::Save}};
-struct FileDialogOfEachPurpose : FileDialogTest, testing::WithParamInterface<PurposeCase> {};
+const TPurposeCase Purposes[] = {{"Open", EPurpose::Open}, {"Save", EPurpose::Save}};
+struct FileDialogOfEachPurpose : FileDialogTest, testing::WithParamInterface<TPurposeCase> {};
 
 // Both dialogs show the one filter, "Файлы сохранений" for *.gaz, and can be resized.
 TEST_P(FileDialogOfEachPurpose, ShowsTheSavedGamesFilterAndCanBeResized)

@@ -13,15 +13,15 @@
 namespace brisvale {
 namespace {
 
-struct ProgressCase {
+struct TProgressCase {
     int set;
     int held;
     const char* text;
 };
-const ProgressCase Progress[] = {
+const TProgressCase Progress[] = {
     {10, 10, "10%"}, {0, 0, "0%"}, {100, 100, "100%"}, {150, 100, "100%"}, {-7, 0, "0%"},
 };
-using GaugeProgress = testing::TestWithParam<ProgressCase>;
+using GaugeProgress = testing::TestWithParam<TProgressCase>;
 
 // The value is clamped to 0..100 and shown as "N%".
 TEST_P(GaugeProgress, ClampsItsValueAndShowsItAsAPercentage)
@@ -34,7 +34,7 @@ TEST_P(GaugeProgress, ClampsItsValueAndShowsItAsAPercentage)
 }
 
 INSTANTIATE_TEST_SUITE_P(, GaugeProgress, testing::ValuesIn(Progress),
-                         test::NumberRows("Set", &ProgressCase::set));
+                         test::NumberRows("Set", &TProgressCase::set));
 
 // A single black border; inside it the bar is blue up to the value and white after it.
 TEST(Gauge, PaintsABlueBarOnAWhiteGroundInsideABlackBorder)
@@ -56,13 +56,13 @@ TEST(Gauge, PaintsABlueBarOnAWhiteGroundInsideABlackBorder)
     EXPECT_EQ(image.pixelColor(127, y), QColor(Qt::white));
 }
 
-struct ScaleCase {
+struct TScaleCase {
     const char* Name;
     double Scale;
 };
-const ScaleCase Scales[] = {
+const TScaleCase Scales[] = {
     {"At100Percent", 1.0}, {"At125Percent", 1.25}, {"At150Percent", 1.5}, {"At200Percent", 2.0}};
-using GaugeAtScale = testing::TestWithParam<ScaleCase>;
+using GaugeAtScale = testing::TestWithParam<TScaleCase>;
 using test::PrintTo;
 
 // At every display scaling the border stays whole on all four sides, one black line each, and the

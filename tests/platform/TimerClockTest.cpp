@@ -80,15 +80,15 @@ TEST(TimerClock, UsesAPreciseTimer)
     EXPECT_EQ(timers.front()->timerType(), Qt::PreciseTimer);
 }
 
-struct StopCase {
+struct TStopCase {
     const char* Name;
     void (*stop)(IClock&);
 };
-const StopCase Stops[] = {
+const TStopCase Stops[] = {
     {"Stopped", [](IClock& clock) { clock.SetEnabled(false); }},
     {"Restarted", [](IClock& clock) { clock.SetInterval(1000); }},
 };
-using TimerClockStop = testing::TestWithParam<StopCase>;
+using TimerClockStop = testing::TestWithParam<TStopCase>;
 
 // A tick that is already on its way when its clock stops or restarts is dropped: a death stops the
 // clocks, and no tick of theirs may come after it.

@@ -102,12 +102,12 @@ TEST(Cp1251, EveryByteRoundTrips)
     EXPECT_EQ(EncodeCp1251(DecodeCp1251(all)), all);
 }
 
-struct EncodeCase {
+struct TEncodeCase {
     const char* Name;
     std::string utf8;
     std::string bytes;
 };
-const EncodeCase Encodings[] = {
+const TEncodeCase Encodings[] = {
     {"CyrillicWord", "Дворник", "\xc4\xe2\xee\xf0\xed\xe8\xea"},
     {"NumeroAndGuillemets", "№ «ё»", "\xb9 \xab\xb8\xbb"},
     {"Japanese", "日本", "??"},
@@ -122,7 +122,7 @@ const EncodeCase Encodings[] = {
     {"OverlongSlash", "\xc0\xaf", "??"},
     {"Surrogate", "\xed\xa0\x80", "???"},
 };
-using Cp1251Encoding = testing::TestWithParam<EncodeCase>;
+using Cp1251Encoding = testing::TestWithParam<TEncodeCase>;
 
 // A character the code page lacks, and anything that is not UTF-8, is written as "?" one for one.
 TEST_P(Cp1251Encoding, WritesAQuestionMarkForWhatItCannotHold)

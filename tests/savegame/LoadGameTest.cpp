@@ -103,16 +103,16 @@ protected:
     test::TScriptedChooser Chooser;
 };
 
-struct ExampleCase {
+struct TExampleCase {
     const char* Name;
     const char* file;
 };
-const ExampleCase Examples[] = {
+const TExampleCase Examples[] = {
     {"CrLf", "example.gaz"},
     {"Lf", "lf-line-ends.gaz"},
     {"NoFinalLineEnd", "no-final-line-end.gaz"},
 };
-class LoadExampleTest : public LoadGameTest, public testing::WithParamInterface<ExampleCase> {};
+class LoadExampleTest : public LoadGameTest, public testing::WithParamInterface<TExampleCase> {};
 
 // The program's own file loads every field and shows it, and so do one with LF line ends and one
 // without a line end after the ninth line.
@@ -140,7 +140,7 @@ std::string ExampleWith(std::size_t index, std::string text)
     return FileOf(lines);
 }
 
-struct BadFileCase {
+struct TBadFileCase {
     std::string Name;
     std::string bytes = {};
     std::string message;
@@ -149,7 +149,7 @@ struct BadFileCase {
     // is "Cannot open file" with the path and `message` as the reason.
     bool refused = false;
 };
-const std::vector<BadFileCase> BadFiles{
+const std::vector<TBadFileCase> BadFiles{
     {.Name = "EmptyFile", .bytes = "", .message = "List index out of bounds (0)"},
     {.Name = "EightLines", .message = "List index out of bounds (8)", .file = "eight-lines.gaz"},
     {.Name = "NulInLine8",
@@ -189,13 +189,13 @@ const std::vector<BadFileCase> BadFiles{
      .bytes = ExampleWith(2, "x") + std::string(1 << 20, '7'),
      .message = "'x' is not a valid integer value"},
 };
-class LoadBadFileTest : public LoadGameTest, public testing::WithParamInterface<BadFileCase> {};
+class LoadBadFileTest : public LoadGameTest, public testing::WithParamInterface<TBadFileCase> {};
 
 // A load is all or nothing: a file that is short or has a bad number line raises the message of
 // its first failing line, and the game is exactly as it was.
 TEST_P(LoadBadFileTest, ABadFileRaisesItsFirstFailureAndChangesNothing)
 {
-    const BadFileCase& c = GetParam();
+    const TBadFileCase& c = GetParam();
     const std::string bytes = c.file ? test::ReadBytes(DataFile(c.file)) : c.bytes;
     const std::string message =
         c.refused ? "Cannot open file \"" + ShownPath(Folder / "game.gaz") + "\". " + c.message
@@ -236,23 +236,23 @@ INSTANTIATE_TEST_SUITE_P(, LoadPCLineTest,
                                                             : "_OverAGameWithoutAPC");
                          });
 
-struct ConditionLineCase {
+struct TConditionLineCase {
     const char* Name;
     std::string condition;
     bool wins;
 };
-const ConditionLineCase ConditionLines[] = {
+const TConditionLineCase ConditionLines[] = {
     {"NoCondition", "", false},
     {"TheMoneyCondition", "Деньги = 10 000", true},
 };
 class LoadConditionLineTest : public LoadGameTest,
-                              public testing::WithParamInterface<ConditionLineCase> {};
+                              public testing::WithParamInterface<TConditionLineCase> {};
 
 // An empty eighth line is no condition: the loaded game cannot be won, where the same game with
 // the money condition wins at the next day.
 TEST_P(LoadConditionLineTest, AnEmptyEighthLineLoadsAsNoConditionThatCannotBeWon)
 {
-    const ConditionLineCase& c = GetParam();
+    const TConditionLineCase& c = GetParam();
     test::TGameHarness h;
     Chooser.Path = Folder / "rich.gaz";
     test::WriteBytes(*Chooser.Path, FileOf({"5", "100", "20000", "3", "1", "Дворник(50$ в день)",
@@ -328,14 +328,14 @@ TEST_F(LoadGameTest, CancelChangesNothing)
     ExpectUnchanged(before);
 }
 
-struct UnreadableCase {
+struct TUnreadableCase {
     const char* Name;
     std::filesystem::path (*path)(const std::filesystem::path& folder); // in the scratch folder
     int error;
     bool held = false; // another program holds the file open and shares it with no one
 };
 // clang-format off
-const UnreadableCase Unreadable[] = {
+const TUnreadableCase Unreadable[] = {
     {.Name = "Missing",                       .path = [](const std::filesystem::path& folder) { return folder / "missing.gaz"; },                                                .error = ENOENT},
     {.Name = "InAMissingFolder",              .path = [](const std::filesystem::path& folder) { return folder / "no-such-folder" / "game.gaz"; },                                .error = ENOENT},
     {.Name = "AFolder",                       .path = [](const std::filesystem::path& folder) { return folder; },                                                                .error = EISDIR},
@@ -350,13 +350,13 @@ const UnreadableCase Unreadable[] = {
 };
 // clang-format on
 class LoadUnreadableTest : public LoadGameTest,
-                           public testing::WithParamInterface<UnreadableCase> {};
+                           public testing::WithParamInterface<TUnreadableCase> {};
 
 // A file that cannot be opened or read raises "Cannot open file" with the full path (a relative
 // one made absolute) and the system's reason, and changes nothing.
 TEST_P(LoadUnreadableTest, AnUnreadableFileRaisesCannotOpenWithTheFullPath)
 {
-    const UnreadableCase& c = GetParam();
+    const TUnreadableCase& c = GetParam();
     const std::filesystem::path path = c.path(Folder.Path());
 #ifdef _WIN32
     HANDLE holder = INVALID_HANDLE_VALUE;

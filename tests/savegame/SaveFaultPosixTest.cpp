@@ -31,8 +31,8 @@ using test::NewGame;
 using test::PrintTo;
 using test::ReadBytes;
 using test::SavedFields;
+using test::TFailedCallsCase;
 using test::TFault;
-using test::TFaultCase;
 using test::WriteBytes;
 
 // Linux's calls, but for the faults, and with the folder's answers to a new file.
@@ -126,7 +126,7 @@ private:
     mode_t umask_;
 };
 
-const TFaultCase Faults[] = {
+const TFailedCallsCase Faults[] = {
     {"InPlaceReservingRoomFails",
      true,
      NewGame,
@@ -198,7 +198,8 @@ const TFaultCase Faults[] = {
      EOutcome::Unconfirmed},
     {"EveryCloseFails", false, ExampleGame, NewGame, {{"Close", 0, EIO}}, EOutcome::Saved},
 };
-class SaveFaultRowTest : public SaveFaultTest, public testing::WithParamInterface<TFaultCase> {};
+class SaveFaultRowTest : public SaveFaultTest,
+                         public testing::WithParamInterface<TFailedCallsCase> {};
 
 // A call that fails before the new game is whole leaves the earlier one loadable and says that the
 // file could not be made; one that fails after it says what is not known, or nothing when what
@@ -251,18 +252,18 @@ TEST_F(SaveFaultTest, ASaveInPlaceWhileAnotherGameSavesTheFileIsRefused)
     ExpectASecondSaveInPlaceToBeRefused<TFaultyCalls>("Pwrite");
 }
 
-struct LongCase {
+struct TLongCase {
     const char* Name;
     std::string (*earlier)();
     bool refused;
 };
-const LongCase LongOverLong[] = {
+const TLongCase LongOverLong[] = {
     {"OverALongGame", [] { return FormatSavedGame(LongGame()); }, true},
     // What a save cut short before its cut leaves: a short game, then the rest of a long one.
     {"OverAShortGameWithALongTail",
      [] { return FormatSavedGame(ExampleGame()) + std::string(6000, 'W'); }, false},
 };
-class SaveLongInPlaceTest : public SaveFaultTest, public testing::WithParamInterface<LongCase> {};
+class SaveLongInPlaceTest : public SaveFaultTest, public testing::WithParamInterface<TLongCase> {};
 
 // In place, a game of more than a page over an earlier one whose nine lines go past the first page
 // is refused and changes nothing: a stop between two pages would leave a mix of the two games.
@@ -289,18 +290,18 @@ TEST_P(SaveLongInPlaceTest, ALongGameOverALongOneIsRefusedInPlace)
 
 INSTANTIATE_TEST_SUITE_P(, SaveLongInPlaceTest, testing::ValuesIn(LongOverLong), test::TRowName());
 
-struct NoFallocateCase {
+struct TNoFallocateCase {
     const char* Name;
     TGameState (*earlier)();
     TGameState (*game)();
 };
-const NoFallocateCase NoFallocate[] = {
+const TNoFallocateCase NoFallocate[] = {
     {"Longer", ExampleGame, LongGame},
     {"Shorter", LongGame, ExampleGame},
     {"AsLong", ExampleGame, ExampleGame},
 };
 class SaveNoFallocateTest : public SaveFaultTest,
-                            public testing::WithParamInterface<NoFallocateCase> {};
+                            public testing::WithParamInterface<TNoFallocateCase> {};
 
 // On a file system without fallocate (ntfs-3g, exFAT through FUSE) a save in place writes zeros of
 // its own past the old end, on a descriptor open to read as well as to write, and saves.
@@ -317,26 +318,26 @@ TEST_P(SaveNoFallocateTest, ASaveInPlaceNeedsNoFallocate)
 
 INSTANTIATE_TEST_SUITE_P(, SaveNoFallocateTest, testing::ValuesIn(NoFallocate), test::TRowName());
 
-struct LeftoverCase {
+struct TLeftoverCase {
     const char* Name;
     bool noUnnamed;
     std::vector<TFault> faults;
     bool killed;
     bool leftover; // a temporary file beside the save until the next save
 };
-const LeftoverCase Leftovers[] = {
+const TLeftoverCase Leftovers[] = {
     {"KilledWhileWriting", false, {{"Fsync", 1, 0}}, true, false},
     {"KilledBeforeTheRename", false, {{"RenameAt", 1, 0}}, true, true},
     {"KilledWhileWritingWithoutUnnamedFiles", true, {{"Fsync", 1, 0}}, true, true},
     {"ARenameAndItsCleanUpFail", false, {{"RenameAt", 1, EIO}, {"UnlinkAt", 1, EIO}}, false, true},
 };
-class SaveLeftoverTest : public SaveFaultTest, public testing::WithParamInterface<LeftoverCase> {};
+class SaveLeftoverTest : public SaveFaultTest, public testing::WithParamInterface<TLeftoverCase> {};
 
 // A save killed or failed on its way leaves the earlier game, a temporary file only once the new
 // file had a name, and the next save of the file removes that.
 TEST_P(SaveLeftoverTest, TheNextSaveRemovesWhatAnEarlierOneLeft)
 {
-    const LeftoverCase& c = GetParam();
+    const TLeftoverCase& c = GetParam();
     const std::string earlier = FormatSavedGame(ExampleGame());
     WriteBytes(Path, earlier);
     const pid_t child = fork();
@@ -412,14 +413,14 @@ std::string Attribute(const std::filesystem::path& path, const char* name)
     return got < 0 ? "(none)" : value.substr(0, static_cast<std::size_t>(got));
 }
 
-struct KeptCase {
+struct TKeptCase {
     const char* Name;
     std::vector<TFault> faults;
     mode_t mode;
     bool groupAndAcl; // the earlier file's group and access control list
     bool attribute;   // its user attribute
 };
-const KeptCase Kept[] = {
+const TKeptCase Kept[] = {
     {"Everything", {}, 0660, true, true},
     // The group is another of the player's: the new file's group gets no more than the others.
     {"AllButAGroupThatThePlayerMayNotSet", {{"Fchown", 1, EPERM}}, 0600, false, true},
@@ -428,13 +429,13 @@ const KeptCase Kept[] = {
     {"NothingWhenStatFailsOnTheDevice", {{"Stat", 1, EIO}}, 0644, false, false},
     {"NothingWhenStatIsDenied", {{"Stat", 1, EACCES}}, 0644, false, false},
 };
-class SaveKeepsTest : public SaveFaultTest, public testing::WithParamInterface<KeptCase> {};
+class SaveKeepsTest : public SaveFaultTest, public testing::WithParamInterface<TKeptCase> {};
 
 // A save through a new file gives it the earlier file's mode, group, access control list and user
 // attributes, as far as it can learn and set them, and never a mode that it could not read.
 TEST_P(SaveKeepsTest, TheNewFileKeepsWhatTheEarlierOneHad)
 {
-    const KeptCase& c = GetParam();
+    const TKeptCase& c = GetParam();
     // Root gives the earlier save a group that is not his own.
     const bool root = geteuid() == 0;
     if (!root && !c.faults.empty() && c.faults[0].call == "Fchown") {

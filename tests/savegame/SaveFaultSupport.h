@@ -78,7 +78,7 @@ enum class EOutcome {
     Saved,       // no box, and the file loads as the new game
 };
 
-struct TFaultCase {
+struct TFailedCallsCase {
     const char* Name;
     bool inPlace; // a folder that the player may not write in
     TGameState (*earlier)();
@@ -102,7 +102,7 @@ protected:
     // Saves the row's game over its earlier one under its faults, through calls of that system,
     // and checks which game the file holds, that the box says so and that no other file is left.
     template <typename TFaultyCalls>
-    void ExpectTheOutcome(const TFaultCase& c)
+    void ExpectTheOutcome(const TFailedCallsCase& c)
     {
         WriteBytes(Path, FormatSavedGame(c.earlier()));
         TFaultyCalls calls;

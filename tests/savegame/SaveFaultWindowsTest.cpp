@@ -20,7 +20,7 @@ using test::ExampleGame;
 using test::LongGame;
 using test::NewGame;
 using test::PrintTo;
-using test::TFaultCase;
+using test::TFailedCallsCase;
 using test::WriteBytes;
 
 // Windows' calls, but for the faults, and with the folder's answer to a new file.
@@ -77,7 +77,7 @@ private:
 class SaveFaultTest : public test::TSaveFaultFixture {};
 
 // clang-format off
-const TFaultCase Faults[] = {
+const TFailedCallsCase Faults[] = {
     {"InPlaceReservingRoomFails",              true,  NewGame,     LongGame,    {{"SetEndOfFile", 1, ERROR_DISK_FULL}},                                        EOutcome::EarlierKept},
     {"InPlaceAPageFails",                      true,  NewGame,     LongGame,    {{"WriteFile", 1, ERROR_WRITE_FAULT}},                                         EOutcome::EarlierKept},
     {"InPlaceAPageAndTheCutBackFail",          true,  NewGame,     LongGame,    {{"WriteFile", 1, ERROR_WRITE_FAULT}, {"SetEndOfFile", 2, ERROR_WRITE_FAULT}}, EOutcome::EarlierKept},
@@ -93,7 +93,8 @@ const TFaultCase Faults[] = {
     {"EveryCloseFails",                        false, ExampleGame, NewGame,     {{"CloseHandle", 0, ERROR_INVALID_HANDLE}},                                    EOutcome::Saved},
 };
 // clang-format on
-class SaveFaultRowTest : public SaveFaultTest, public testing::WithParamInterface<TFaultCase> {};
+class SaveFaultRowTest : public SaveFaultTest,
+                         public testing::WithParamInterface<TFailedCallsCase> {};
 
 // A call that fails before the new game is whole leaves the earlier one loadable and says that the
 // file could not be made; one that fails after it says what is not known, or nothing when what

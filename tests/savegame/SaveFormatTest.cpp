@@ -76,13 +76,13 @@ TEST(LineSplitter, SaysWhenItHasReadEnough)
     EXPECT_EQ(nul.Lines(), (TLines{"1", "2"}));
 }
 
-struct LongLineCase {
+struct TLongLineCase {
     std::string Name;
     std::string bytes;
     bool tooLong;
 };
 const std::string Longest(MaxSavedLineBytes, 'x');
-const std::vector<LongLineCase> LongLines{
+const std::vector<TLongLineCase> LongLines{
     {"LongestLineThenMore", Longest + "\r\n" + Longest + "\r\n", false},
     {"LongestLineAtTheEndOfTheFile", "1\r\n" + Longest, false},
     {"AByteTooLong", "1\r\n" + Longest + "x\r\n3\r\n", true},
@@ -90,13 +90,13 @@ const std::vector<LongLineCase> LongLines{
     {"NinthLineTooLong", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n" + Longest + "x", true},
     {"TenthLineIsNeverLookedAt", "1\n2\n3\n4\n5\n6\n7\n8\n9\n" + Longest + "xx", false},
 };
-using LineSplitterLongLine = testing::TestWithParam<LongLineCase>;
+using LineSplitterLongLine = testing::TestWithParam<TLongLineCase>;
 
 // A line may be as long as the limit, line end not counted; one byte more stops the splitting there
 // and marks the input as too long, also when it comes a byte at a time or is the last of nine.
 TEST_P(LineSplitterLongLine, StopsAtTheFirstLineLongerThanTheLimit)
 {
-    const LongLineCase& c = GetParam();
+    const TLongLineCase& c = GetParam();
     TLineSplitter atOnce;
     atOnce.Feed(c.bytes);
     atOnce.Finish();
@@ -120,11 +120,11 @@ TEST_P(LineSplitterLongLine, StopsAtTheFirstLineLongerThanTheLimit)
 
 INSTANTIATE_TEST_SUITE_P(, LineSplitterLongLine, testing::ValuesIn(LongLines), TRowName());
 
-struct IntegerCase {
+struct TIntegerCase {
     std::string text;
     std::optional<std::int32_t> value;
 };
-const std::vector<IntegerCase> Integers{
+const std::vector<TIntegerCase> Integers{
     {"12", 12},
     {"0", 0},
     {"007", 7},
@@ -180,7 +180,7 @@ const std::vector<IntegerCase> Integers{
     {"0x1FFFFFFFFFFFFFFFF", std::nullopt},
     {"99999999999999999999999", std::nullopt},
 };
-using ParseIntegerText = testing::TestWithParam<IntegerCase>;
+using ParseIntegerText = testing::TestWithParam<TIntegerCase>;
 
 // The platform's conversion: leading blanks, a sign, decimal or hexadecimal after $ or 0x/0X, within
 // the 32-bit range; hexadecimal is a 32-bit pattern, negated by a minus; anything else is not an
@@ -191,7 +191,7 @@ TEST_P(ParseIntegerText, ReadsWhatThePlatformConversionReads)
 }
 
 INSTANTIATE_TEST_SUITE_P(, ParseIntegerText, testing::ValuesIn(Integers),
-                         test::TextRows(&IntegerCase::text));
+                         test::TextRows(&TIntegerCase::text));
 
 } // namespace
 } // namespace brisvale

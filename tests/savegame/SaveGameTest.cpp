@@ -186,24 +186,24 @@ protected:
     test::TScriptedChooser Chooser;
 };
 
-struct LinesCase {
+struct TLinesCase {
     const char* Name;
     TGameState game;
     std::string bytes = {};
     const char* file = nullptr; // the bytes are those of this file under data/
 };
 // clang-format off
-const LinesCase Lines[] = {
+const TLinesCase Lines[] = {
     {.Name = "TheExampleGame", .game = ExampleGame(), .file = "example.gaz"},
     {.Name = "ANewGameWithNoCondition", .game = TGameState{}, .bytes = "1\r\n10\r\n1000\r\n3\r\n1\r\n\xc4\xe2\xee\xf0\xed\xe8\xea(50$ \xe2 " "\xe4\xe5\xed\xfc)\r\n100\r\n\r\nfalse\r\n"},
 };
 // clang-format on
-class SaveLinesTest : public SaveGameTest, public testing::WithParamInterface<LinesCase> {};
+class SaveLinesTest : public SaveGameTest, public testing::WithParamInterface<TLinesCase> {};
 
 // The nine lines in Windows-1251, each ended by CR LF, replacing all of a longer earlier file.
 TEST_P(SaveLinesTest, WritesTheNineLinesByteForByte)
 {
-    const LinesCase& c = GetParam();
+    const TLinesCase& c = GetParam();
     Chooser.Path = Folder / "game.gaz";
     WriteBytes(*Chooser.Path, std::string(1000, 'x'));
     H.Game.Restore(c.game);
@@ -288,12 +288,12 @@ TEST_F(SaveGameTest, CancelWritesNothing)
     EXPECT_EQ(ReadBytes(Folder / "earlier.gaz"), "earlier");
 }
 
-struct UncreatableCase {
+struct TUncreatableCase {
     const char* Name;
     std::filesystem::path (*path)(const std::filesystem::path& folder); // in the scratch folder
     int error;
 };
-const UncreatableCase Uncreatable[] = {
+const TUncreatableCase Uncreatable[] = {
     {"InAMissingFolder",
      [](const std::filesystem::path& folder) { return folder / "no-such-folder" / "game.gaz"; },
      ENOENT},
@@ -307,7 +307,7 @@ const UncreatableCase Uncreatable[] = {
 #endif
 };
 class SaveUncreatableTest : public SaveGameTest,
-                            public testing::WithParamInterface<UncreatableCase> {};
+                            public testing::WithParamInterface<TUncreatableCase> {};
 
 // A file that cannot be created raises "Cannot create file" with the full path and the system's
 // reason, writes nothing and leaves the game alone.
@@ -328,26 +328,26 @@ TEST_P(SaveUncreatableTest, AnUncreatableFileRaisesCannotCreateWithTheFullPath)
 
 INSTANTIATE_TEST_SUITE_P(, SaveUncreatableTest, testing::ValuesIn(Uncreatable), test::TRowName());
 
-struct EarlierCase {
+struct TEarlierCase {
     const char* Name;
     std::string (*bytes)(); // a file longer than either new game
 };
-const EarlierCase Earlier[] = {
+const TEarlierCase Earlier[] = {
     {"ALongGame", [] { return FormatSavedGame(LongGame()); }},
     {"TheExampleWithJunk",
      [] { return ReadBytes(DataFile("example.gaz")) + std::string("\n\r\n\0junk", 8); }},
     {"NoFinalLineEndWithMoreDigits",
      [] { return ReadBytes(DataFile("no-final-line-end.gaz")) + "7777"; }},
 };
-struct NewGameCase {
+struct TNewGameCase {
     const char* Name;
     TGameState (*game)();
 };
-const NewGameCase NewGames[] = {
+const TNewGameCase NewGames[] = {
     {"ThenANewGame", [] { return TGameState{}; }},
     {"ThenTheExample", [] { return ExampleGame(); }},
 };
-using CutCase = std::tuple<EarlierCase, NewGameCase>;
+using CutCase = std::tuple<TEarlierCase, TNewGameCase>;
 class SaveCutShortTest : public SaveGameTest, public testing::WithParamInterface<CutCase> {};
 
 // A save in place cut short before its last step, the cut to the new length, leaves the new nine
@@ -373,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(, SaveCutShortTest,
 
 #ifndef _WIN32
 enum class EAfter { TheEarlierBytes, TheNewGame, NoFile };
-struct PermissionCase {
+struct TPermissionCase {
     const char* Name;
     perms folder;
     std::optional<perms> file; // none: no earlier file
@@ -381,20 +381,20 @@ struct PermissionCase {
     EAfter after;              // what is in the folder afterwards
 };
 constexpr perms ReadOnly = perms::owner_read | perms::group_read | perms::others_read;
-const PermissionCase Permissions[] = {
+const TPermissionCase Permissions[] = {
     {"AReadOnlyFile", OpenFolder, ReadOnly, true, EAfter::TheEarlierBytes},
     {"AWritableFileInAClosedFolder", ClosedFolder, perms::all, false, EAfter::TheNewGame},
     {"ANewFileInAClosedFolder", ClosedFolder, std::nullopt, true, EAfter::NoFile},
 };
 class SavePermissionsTest : public SaveGameTest,
-                            public testing::WithParamInterface<PermissionCase> {};
+                            public testing::WithParamInterface<TPermissionCase> {};
 
 // As a player bound by permissions: a read-only file is not replaced and the system's reason is
 // given with the path once; a file the player may write in a folder that he may not is written in
 // place; a new file in that folder cannot be made. No failure leaves a file behind.
 TEST_P(SavePermissionsTest, PermissionsGiveTheSystemsReasonOrAWriteInPlace)
 {
-    const PermissionCase& c = GetParam();
+    const TPermissionCase& c = GetParam();
     const std::string earlier = "earlier";
     H.Game.Restore(ExampleGame());
     const std::filesystem::path path = Folder / "game.gaz";
@@ -574,12 +574,12 @@ TEST_F(SaveGameTest, WhatIsNotAFileIsNeitherReplacedNorWrittenTo)
     std::filesystem::create_symlink("loop-a.gaz", Folder / "loop-b.gaz");
     const std::string notAFile = "Not a regular file";
     const std::string loops = std::generic_category().message(ELOOP);
-    struct Case {
+    struct TCase {
         std::string name;
         std::string reason;
     };
-    for (const Case& c :
-         {Case{"pipe.gaz", notAFile}, Case{"to-pipe.gaz", notAFile}, Case{"loop-a.gaz", loops}}) {
+    for (const TCase& c : {TCase{"pipe.gaz", notAFile}, TCase{"to-pipe.gaz", notAFile},
+                           TCase{"loop-a.gaz", loops}}) {
         SCOPED_TRACE(c.name);
         Chooser.Path = Folder / c.name;
         EXPECT_EQ(ErrorOfSave(),

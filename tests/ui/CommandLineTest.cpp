@@ -19,7 +19,7 @@ using EAction = TCommandLine::EAction;
 #define ODD_NAME "\xd0\x98\xd0\xb3\xd1\x80\xd0\xb0 \xff.gaz"
 #endif
 
-struct CommandLineCase {
+struct TCommandLineCase {
     const char* Name;
     std::vector<std::filesystem::path> arguments;
     EAction action;
@@ -29,13 +29,13 @@ struct CommandLineCase {
 
 using test::PrintTo;
 
-struct CommandLine : ::testing::TestWithParam<CommandLineCase> {};
+struct CommandLine : ::testing::TestWithParam<TCommandLineCase> {};
 
 // Each command line leads to its action: the game, with or without a saved game, the help, the
 // version, or a refusal that says what was wrong. Qt's own options are refused like any other.
 TEST_P(CommandLine, LeadsToItsAction)
 {
-    const CommandLineCase& c = GetParam();
+    const TCommandLineCase& c = GetParam();
     const TCommandLine line = ParseCommandLine(c.arguments);
     EXPECT_EQ(line.Action, c.action);
     EXPECT_EQ(line.SavedGame, c.savedGame);
@@ -43,7 +43,7 @@ TEST_P(CommandLine, LeadsToItsAction)
 }
 
 // clang-format off
-const CommandLineCase Cases[] = {
+const TCommandLineCase Cases[] = {
     {.Name = "Nothing", .arguments = {}, .action = EAction::Play},
     {.Name = "ASavedGame", .arguments = {"game.gaz"}, .action = EAction::Play, .savedGame = "game.gaz"},
     // The name's bytes go through untouched, whatever letters they spell.

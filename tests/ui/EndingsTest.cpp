@@ -15,21 +15,21 @@ using ProgramEndingsOnRealBoxes = TGameUnderWay<testing::Test, EBoxes::Real>;
 using ProgramEndingsOnRealBoxesAndDialogs =
     TGameUnderWay<testing::Test, EBoxes::Real, EDialogs::Real>;
 
-struct EndingCase {
+struct TEndingCase {
     const char* Name;
     const char* condition;
     std::int32_t money;
     const char* last;
 };
-const EndingCase Endings[] = {{"Death", "Button3", 1000, "Ваш персонаж умер от голода!!!"},
-                              {"Victory", "Button1", 9950, "Победа!"}};
-using ProgramEndingOverAMessage = testing::TestWithParam<EndingCase>;
+const TEndingCase Endings[] = {{"Death", "Button3", 1000, "Ваш персонаж умер от голода!!!"},
+                               {"Victory", "Button1", 9950, "Победа!"}};
+using ProgramEndingOverAMessage = testing::TestWithParam<TEndingCase>;
 
 // A death or a victory that comes while a message is open ends the program: its own message is the
 // last one, and the main window closes.
 TEST_P(ProgramEndingOverAMessage, ADeathOrVictoryWhileAMessageIsOpenEndsTheProgram)
 {
-    const EndingCase& c = GetParam();
+    const TEndingCase& c = GetParam();
     TTestProgram p;
     ASSERT_TRUE(p.StartFromDialog(c.condition));
     p.Restore([](TGameState& s) { s.Knowledge = 0; });

@@ -313,21 +313,21 @@ TEST_F(MainWindow, F10OpensTheMenuAndEscapeGivesTheKeyboardBack)
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "Button10");
 }
 
-struct PressCase {
+struct TPressCase {
     const char* Name;
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
 };
-const PressCase Presses[] = {{"Space", Qt::Key_Space, Qt::NoModifier},
-                             {"Enter", Qt::Key_Return, Qt::NoModifier},
-                             {"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier}};
-using MainWindowPress = TGameUnderWay<testing::TestWithParam<PressCase>>;
+const TPressCase Presses[] = {{"Space", Qt::Key_Space, Qt::NoModifier},
+                              {"Enter", Qt::Key_Return, Qt::NoModifier},
+                              {"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier}};
+using MainWindowPress = TGameUnderWay<testing::TestWithParam<TPressCase>>;
 
 // Enter and the keypad's Enter press the focused button exactly as Space does: once, even when the
 // key is held and repeats, and only when it is released.
 TEST_P(MainWindowPress, EnterAndKeypadEnterPressTheFocusedButtonOnceAsSpaceDoes)
 {
-    const PressCase& c = GetParam();
+    const TPressCase& c = GetParam();
     auto* food = p.Control<QPushButton>("Button1");
     Activate(&p.Form1());
     food->setFocus();
@@ -390,11 +390,11 @@ TEST_F(MainWindowOnRealBoxesAndDialogs, TakesTheKeyboardAgainAfterEachModalWindo
     };
     const auto ok = [](QWidget* box) { ClickButton(box, "OK"); };
     const auto cancel = [](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); };
-    struct Case {
+    struct TCase {
         const char* window;
         std::function<void()> open;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"message box",
          [&] {
              p.Script.Then(ok);
@@ -430,7 +430,7 @@ TEST_F(MainWindowOnRealBoxesAndDialogs, TakesTheKeyboardAgainAfterEachModalWindo
              p.Press(Qt::Key_N, Qt::ControlModifier);
          }},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         c.open();
         EXPECT_TRUE(p.Script.Done()) << c.window;
         EXPECT_TRUE(keyboardIsBack()) << c.window;

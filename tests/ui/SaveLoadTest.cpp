@@ -85,22 +85,22 @@ TEST(SaveLoadOnRealDialogs, GoesThroughTheRealFileDialogs)
     EXPECT_EQ(p.Script.Opened, (QStringList{"Условия победы :", "Save As", "Open", "Open"}));
 }
 
-struct UnusableCase {
+struct TUnusableCase {
     const char* Name;
     int key;
     const char* file;
     const char* error;
 };
-const UnusableCase Unusable[] = {
+const TUnusableCase Unusable[] = {
     {"LoadAMissingFile", Qt::Key_L, "missing.gaz", "Cannot open file \""},
     {"SaveInAMissingFolder", Qt::Key_S, "no-such-folder/x.gaz", "Cannot create file \""}};
-using SaveLoadUnusable = TGameUnderWay<testing::TestWithParam<UnusableCase>>;
+using SaveLoadUnusable = TGameUnderWay<testing::TestWithParam<TUnusableCase>>;
 
 // A file that cannot be opened or created is reported in the error box, and the game goes on as
 // it was.
 TEST_P(SaveLoadUnusable, AFileThatCannotBeUsedIsReportedAndTheGameGoesOn)
 {
-    const UnusableCase& c = GetParam();
+    const TUnusableCase& c = GetParam();
     p.Files.Path = p.Folder / c.file;
     p.Press(c.key, Qt::ControlModifier);
     ASSERT_EQ(p.Errors.Shown.size(), 1u);
@@ -149,18 +149,18 @@ TEST_F(SaveLoadOnRealBoxes, AFileThatIsNoSavedGameGivesItsErrorBoxAtOnce)
     WriteBytes(tooLong, digits + digits);
     const std::filesystem::path pipe = p.Folder / "pipe.gaz";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    struct Case {
+    struct TCase {
         std::filesystem::path path;
         std::string shown;
     };
-    const std::vector<Case> cases{
+    const std::vector<TCase> cases{
         {longLine, "'x" + std::string(278, '7') + "…" + std::string(89, '7') +
                        "' is not a valid integer value."},
         {tooLong, "Cannot open file \"" + tooLong.string() + "\". Line too long."},
         {"/dev/zero", "Cannot open file \"/dev/zero\". Not a regular file."},
         {pipe, "Cannot open file \"" + pipe.string() + "\". Not a regular file."},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.path.string());
         p.Files.Path = c.path;
         p.Script.Then([&](QWidget* window) {

@@ -129,12 +129,12 @@ TEST_F(ScreenReaderWithNoCondition, AnEmptyConditionIsReadAsItsCaptionAlone)
 TEST_F(ScreenReader, EachChangeOfAValueIsAnnounced)
 {
     p.Files.Path = DataFile("example.gaz");
-    struct Step {
+    struct TStep {
         const char* what;
         std::function<void()> act;
         std::map<std::string, QString> announced;
     };
-    const Step steps[] = {
+    const TStep steps[] = {
         {"food", [&] { p.ClickInMainWindow("Button1"); }, {{"Label6", "Деньги : 950"}}},
         {"books",
          [&] { p.ClickInMainWindow("Button2"); },
@@ -160,7 +160,7 @@ TEST_F(ScreenReader, EachChangeOfAValueIsAnnounced)
           {"Label14", "Условие победы : Деньги = 10 000"}}},
     };
     Announced.clear();
-    for (const Step& step : steps) {
+    for (const TStep& step : steps) {
         step.act();
         EXPECT_EQ(NamesAnnounced(), step.announced) << step.what;
         for (const auto& [label, name] : step.announced) {
@@ -244,12 +244,12 @@ TEST_F(ScreenReader, ACommandIsSpokenWithWhatItChangedAndATickOnlyAtAWarningLeve
         s.Knowledge = 20;
     });
     p.Files.Path = DataFile("example.gaz");
-    struct Step {
+    struct TStep {
         const char* what;
         std::function<void()> act;
         QStringList spoken;
     };
-    const Step steps[] = {
+    const TStep steps[] = {
         {"food", [&] { p.ClickInMainWindow("Button1"); }, {"Сытость : 22%, Деньги : 950"}},
         {"books", [&] { p.ClickInMainWindow("Button2"); }, {"Деньги : 850, Знания : 21"}},
         {"a job",
@@ -304,20 +304,20 @@ TEST_F(ScreenReader, ACommandIsSpokenWithWhatItChangedAndATickOnlyAtAWarningLeve
           "работа : Продавец(100$ в день), Условие победы : Деньги = 10 000"}},
     };
     Announced.clear();
-    for (const Step& step : steps) {
+    for (const TStep& step : steps) {
         step.act();
         EXPECT_EQ(NoticesSpoken(), step.spoken) << step.what;
     }
     EXPECT_EQ(p.Messages.Shown, std::vector<std::string>{"Мало денег!"});
 }
 
-struct StartCase {
+struct TStartCase {
     const char* Name;
     const char* dialogButton; // none: the saved game is named on the command line
     bool withFile;
     const char* spoken;
 };
-const StartCase Starts[] = {
+const TStartCase Starts[] = {
     {"AChosenCondition", "Button2", false,
      "День : 1, Сытость : 10%, Радость : 100%, Деньги : 1000, Знания : 3, PC : нет, Текущая "
      "работа : Дворник(50$ в день), Условие победы : Знания = 100"},
@@ -331,13 +331,13 @@ const StartCase Starts[] = {
      "День : 12, Сытость : 35%, Радость : 61%, Деньги : 640, Знания : 27, PC : есть, Текущая "
      "работа : Продавец(100$ в день), Условие победы : Деньги = 10 000"},
 };
-struct ScreenReaderStart : TAccessibilityRecorder, testing::WithParamInterface<StartCase> {};
+struct ScreenReaderStart : TAccessibilityRecorder, testing::WithParamInterface<TStartCase> {};
 
 // The first game is spoken whole once its window is on the screen, however it began: a loaded
 // game does not sound like a cancelled load. Nothing is spoken before.
 TEST_P(ScreenReaderStart, TheFirstGameIsSpokenWholeOnceItsWindowIsUp)
 {
-    const StartCase& c = GetParam();
+    const TStartCase& c = GetParam();
     TTestProgram p;
     if (c.withFile) {
         p.Files.Path = DataFile("example.gaz");
@@ -404,26 +404,26 @@ TEST_F(ScreenReader, AMenuItemGivesItsShortcutWhereAScreenReaderLooksForIt)
                                  "Выход|;Ctrl+C;Ctrl+C"}));
 }
 
-struct ClosingCase {
+struct TClosingCase {
     const char* Name;
     const char* offer;
     Qt::Key again;
     const char* next;
 };
-const ClosingCase Closing[] = {
+const TClosingCase Closing[] = {
     {"Button10ThenSpace", "Button10", Qt::Key_Space, "Button3"},
     {"Button10ThenEnter", "Button10", Qt::Key_Return, "Button3"},
     {"Button3ThenSpace", "Button3", Qt::Key_Space, "Button4"},
     {"Button5ThenKeypadEnter", "Button5", Qt::Key_Enter, "Button12"},
     {"Button12ThenSpace", "Button12", Qt::Key_Space, "Button6"},
 };
-using MainWindowClosingOffer = TGameUnderWay<testing::TestWithParam<ClosingCase>>;
+using MainWindowClosingOffer = TGameUnderWay<testing::TestWithParam<TClosingCase>>;
 
 // An offer that closes under the focus leaves it in its place: Space or Enter again takes nothing
 // (where Qt would have moved the focus to the next offer), and Tab goes on to the next offer.
 TEST_P(MainWindowClosingOffer, AClosingOfferKeepsTheFocusInItsPlace)
 {
-    const ClosingCase& c = GetParam();
+    const TClosingCase& c = GetParam();
     p.Restore([](TGameState& s) {
         s.Money = 2000;
         s.Knowledge = 70;

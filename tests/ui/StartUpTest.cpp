@@ -177,22 +177,22 @@ TEST(StartUp, ASavedGameNamedAtStartIsPlayedWithoutTheDialog)
     EXPECT_EQ(p.State().VictoryCondition, "Знания = 100");
 }
 
-struct FailedStartCase {
+struct TFailedStartCase {
     const char* Name;
     const char* file;
     const char* error; // how the error box's text begins
 };
-const FailedStartCase FailedStarts[] = {
+const TFailedStartCase FailedStarts[] = {
     {.Name = "Missing", .file = "missing.gaz", .error = "Cannot open file \""},
     {.Name = "EightLines", .file = "eight-lines.gaz", .error = "List index out of bounds (8)"},
 };
-using StartUpFailedLoad = testing::TestWithParam<FailedStartCase>;
+using StartUpFailedLoad = testing::TestWithParam<TFailedStartCase>;
 
 // A saved game named on the command line that cannot be loaded: its error box, then the dialog,
 // and the game chosen there is a fresh one.
 TEST_P(StartUpFailedLoad, ASavedGameNamedAtStartThatFailsShowsTheErrorThenTheDialog)
 {
-    const FailedStartCase& c = GetParam();
+    const TFailedStartCase& c = GetParam();
     TTestProgram p;
     const std::filesystem::path path =
         std::string_view(c.file) == "missing.gaz" ? p.Folder / c.file : DataFile(c.file);

@@ -193,12 +193,12 @@ void ExpectOneLine(const QByteArray& errors, const char* beginning)
     EXPECT_TRUE(errors.endsWith('\n')) << errors.toStdString();
 }
 
-struct OptionCase {
+struct TOptionCase {
     const char* Name;
     const char* option;
 };
-const OptionCase Leaving[] = {{"Help", "--help"}, {"Version", "--version"}};
-using CommandLineLeaving = testing::TestWithParam<OptionCase>;
+const TOptionCase Leaving[] = {{"Help", "--help"}, {"Version", "--version"}};
+using CommandLineLeaving = testing::TestWithParam<TOptionCase>;
 
 // --help and --version print and leave with status 0, whatever the display.
 TEST_P(CommandLineLeaving, HelpAndVersionPrintAndLeave)
@@ -219,17 +219,17 @@ TEST_P(CommandLineLeaving, HelpAndVersionPrintAndLeave)
 
 INSTANTIATE_TEST_SUITE_P(, CommandLineLeaving, testing::ValuesIn(Leaving), TRowName());
 
-struct RefusedCase {
+struct TRefusedCase {
     const char* Name;
     QStringList arguments;
 };
-const RefusedCase Refused[] = {
+const TRefusedCase Refused[] = {
     {"Fullscreen", {"--fullscreen"}},      {"QtsReverse", {"-reverse"}},
     {"QtsStyle", {"-style", "fusion"}},    {"QtsPlatform", {"-platform", "offscreen"}},
     {"QtsDisplay", {"-display", ":0"}},    {"QtsWindowGeometry", {"-qwindowgeometry", "10x10"}},
     {"TwoSavedGames", {"a.gaz", "b.gaz"}}, {"VersionAndHelp", {"--version", "--help"}},
 };
-using CommandLineRefused = testing::TestWithParam<RefusedCase>;
+using CommandLineRefused = testing::TestWithParam<TRefusedCase>;
 
 // Any other option, Qt's own included, is refused with one line and status 2, though a display is
 // there on which Qt would have honoured it.
@@ -261,26 +261,26 @@ QString DisplayOfNoServer()
 }
 
 enum class EDisplay { Unset, OfNoServer };
-struct NoDisplayCase {
+struct TNoDisplayCase {
     const char* Name;
     const char* platform; // none: Qt's default, X11
     EDisplay display;
     const char* says;
 };
 // clang-format off
-const NoDisplayCase NoDisplays[] = {
+const TNoDisplayCase NoDisplays[] = {
     {.Name = "DisplayUnset",      .platform = nullptr,   .display = EDisplay::Unset,      .says = "brisvale: no display could be opened (DISPLAY not set, WAYLAND_DISPLAY not set)"},
     {.Name = "DisplayOfNoServer", .platform = nullptr,   .display = EDisplay::OfNoServer, .says = "brisvale: no display could be opened (DISPLAY=:"},
     {.Name = "NoCompositor",      .platform = "wayland", .display = EDisplay::Unset,      .says = "brisvale: no display could be opened (QT_QPA_PLATFORM=wayland, DISPLAY not set"},
 };
 // clang-format on
-using NoDisplay = testing::TestWithParam<NoDisplayCase>;
+using NoDisplay = testing::TestWithParam<TNoDisplayCase>;
 
 // Without a display, for the X11 platform (DISPLAY unset, or naming no server) and the Wayland one
 // (no compositor), one line says so and the program leaves with status 1, without a core dump.
 TEST_P(NoDisplay, OneLineAndStatusOne)
 {
-    const NoDisplayCase& c = GetParam();
+    const TNoDisplayCase& c = GetParam();
     TRun run;
     if (c.platform != nullptr) {
         run.Environment.insert("QT_QPA_PLATFORM", c.platform);
@@ -305,13 +305,13 @@ TEST_P(NoDisplay, OneLineAndStatusOne)
 INSTANTIATE_TEST_SUITE_P(, NoDisplay, testing::ValuesIn(NoDisplays), TRowName());
 
 enum class EHome { Fresh, Unset, ReadOnly };
-struct HomeCase {
+struct THomeCase {
     const char* Name;
     EHome home;
 };
-const HomeCase Homes[] = {
+const THomeCase Homes[] = {
     {"FreshHome", EHome::Fresh}, {"NoHome", EHome::Unset}, {"ReadOnlyHome", EHome::ReadOnly}};
-using NoBusOfItsOwnAtHome = testing::TestWithParam<HomeCase>;
+using NoBusOfItsOwnAtHome = testing::TestWithParam<THomeCase>;
 
 // A game played where the session has no bus and no runtime folder: a condition chosen, the open
 // dialog opened and cancelled, then the exit command. Nothing of it outlives it (no bus of its
@@ -427,15 +427,15 @@ void WriteFile(const QString& path, const std::string& bytes)
     file.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
-struct SavedGameLineCase {
+struct TSavedGameLineCase {
     const char* Name;
     QStringList arguments; // the last names the saved game
 };
-const SavedGameLineCase SavedGameLines[] = {
+const TSavedGameLineCase SavedGameLines[] = {
     {"CyrillicName", {"Игра.gaz"}},
     {"DashNameAfterTheEndOfOptions", {"--", "-игра.gaz"}},
 };
-using SavedGameOnTheCommandLine = testing::TestWithParam<SavedGameLineCase>;
+using SavedGameOnTheCommandLine = testing::TestWithParam<TSavedGameLineCase>;
 
 // A saved game named on the command line (a Cyrillic name, or one that begins with "-" after
 // "--") is played at once: the main window comes with no victory-condition dialog, and the game it
@@ -473,12 +473,12 @@ TEST_P(SavedGameOnTheCommandLine, IsPlayedAtOnce)
 INSTANTIATE_TEST_SUITE_P(, SavedGameOnTheCommandLine, testing::ValuesIn(SavedGameLines),
                          TRowName());
 
-struct UnloadableCase {
+struct TUnloadableCase {
     const char* Name;
     bool missing; // or malformed
 };
-const UnloadableCase Unloadable[] = {{"Malformed", false}, {"Missing", true}};
-using SavedGameOnTheCommandLineUnloadable = testing::TestWithParam<UnloadableCase>;
+const TUnloadableCase Unloadable[] = {{"Malformed", false}, {"Missing", true}};
+using SavedGameOnTheCommandLineUnloadable = testing::TestWithParam<TUnloadableCase>;
 
 // A saved game named on the command line that cannot be loaded (malformed, or missing): the error
 // box first, with no dialog behind it, and once it is closed the victory-condition dialog, as at

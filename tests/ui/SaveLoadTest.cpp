@@ -59,7 +59,7 @@ TEST_F(SaveLoad, ALoadedGameComesBackInEveryDisplay)
 }
 
 // Through the real dialogs: the save dialog adds .gaz to the typed name, the open dialog reads it
-// back, and offers it again the next time.
+// back, and offers it again the next time; both offer the saved games' one filter.
 TEST(SaveLoadOnRealDialogs, GoesThroughTheRealFileDialogs)
 {
     TTestProgram p(EBoxes::Fake, EDialogs::Real);
@@ -75,14 +75,22 @@ TEST(SaveLoadOnRealDialogs, GoesThroughTheRealFileDialogs)
     p.Press(Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(p.Text("Label2"), "42");
 
-    p.Script.Then([](QWidget* dialog) {
+    const auto offersTheFilterThenCancel = [](QWidget* dialog) {
+        EXPECT_EQ(qobject_cast<QFileDialog*>(dialog)->nameFilters(),
+                  QStringList{"Файлы сохранений (*.gaz)"});
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    };
+    p.Script.Then([&](QWidget* dialog) {
         EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(),
                   "mine.gaz");
-        QTest::keyClick(dialog, Qt::Key_Escape);
+        offersTheFilterThenCancel(dialog);
     });
     p.Press(Qt::Key_L, Qt::ControlModifier);
+    p.Script.Then(offersTheFilterThenCancel);
+    p.Press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(p.Script.Done());
-    EXPECT_EQ(p.Script.Opened, (QStringList{"Условия победы :", "Save As", "Open", "Open"}));
+    EXPECT_EQ(p.Script.Opened,
+              (QStringList{"Условия победы :", "Save As", "Open", "Open", "Save As"}));
 }
 
 struct TUnusableCase {

@@ -131,6 +131,20 @@ TEST(JobLadder, HasFiveRungsInOrderAndOnlyTheOffersHaveHints)
     EXPECT_EQ(FindRung(-1), nullptr);
 }
 
+} // namespace
+} // namespace brisvale
+
+namespace brisvale::test::Expected {
+// A failing rung printed by its level, not as its bytes.
+void PrintTo(const TRung& rung, std::ostream* out)
+{
+    *out << "rung " << rung.Level;
+}
+} // namespace brisvale::test::Expected
+
+namespace brisvale {
+namespace {
+
 using JobLadderRung = testing::TestWithParam<test::Expected::TRung>;
 
 // Each rung has the title, wage, requirement, hint and clock speeds the player is offered.

@@ -5,7 +5,7 @@
 #include "GameStates.h"
 #include "RowName.h"
 #include "game/JobLadder.h"
-#include "game/Messages.h"
+#include "game/MessageTexts.h"
 #include "game/VictoryConditions.h"
 
 #include <gtest/gtest.h>
@@ -487,11 +487,11 @@ TEST(Clocks, StartAtTheIntervalsAndEndWithTheMessagesThePlayerIsGiven)
     for (std::size_t i = 0; i < VictoryConditions.size(); ++i) {
         EXPECT_EQ(VictoryConditions[i].Text, Expected::VictoryConditions[i]);
     }
-    EXPECT_EQ(Messages::Victory, Expected::Victory);
-    EXPECT_EQ(Messages::DiedOfHunger, Expected::DiedOfHunger);
-    EXPECT_EQ(Messages::DiedOfBoredom, Expected::DiedOfBoredom);
-    EXPECT_EQ(Messages::NotEnoughMoney, Expected::NotEnoughMoney);
-    EXPECT_EQ(Messages::NotEnoughKnowledge, Expected::NotEnoughKnowledge);
+    EXPECT_EQ(MessageTexts::Victory, Expected::Victory);
+    EXPECT_EQ(MessageTexts::DiedOfHunger, Expected::DiedOfHunger);
+    EXPECT_EQ(MessageTexts::DiedOfBoredom, Expected::DiedOfBoredom);
+    EXPECT_EQ(MessageTexts::NotEnoughMoney, Expected::NotEnoughMoney);
+    EXPECT_EQ(MessageTexts::NotEnoughKnowledge, Expected::NotEnoughKnowledge);
 }
 
 } // namespace

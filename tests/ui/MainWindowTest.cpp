@@ -1,8 +1,8 @@
 // The main window: the displays after each action, the enabled offers, the hints, the menu and its
 // shortcuts, plain text, the about box, and what a keyboard or screen reader user gets.
+#include "ExpectedRules.h"
 #include "RowName.h"
 #include "UiTestSupport.h"
-#include "tests/game/ExpectedRules.h"
 
 #include <QGroupBox>
 

@@ -3,7 +3,7 @@
 #include "RowName.h"
 #include "UiTestSupport.h"
 
-#include "tests/game/ExpectedRules.h"
+#include "ExpectedRules.h"
 
 namespace brisvale::test {
 namespace {

@@ -115,15 +115,31 @@ class OpenboxSession(unittest.TestCase):
         self.assertGreaterEqual(best, len(whole) - 1, name + ": the title is not drawn whole")
 
     def expect_centred_on(self, window, owner, name):
-        left, top, width, height = self.x.geometry(window)
-        owner_left, owner_top, owner_width, owner_height = self.x.geometry(owner)
         # Centre on centre, to the pixels that odd sizes and the frames' borders leave. At times the
         # box comes out a title bar higher (Qt learns the frame's size from openbox only as the
         # box opens), and an odd size difference adds its half pixel to that.
-        title_bar = self.x.numbers(window, "_NET_FRAME_EXTENTS")[2]
-        self.assertLessEqual(abs(left + width / 2 - owner_left - owner_width / 2), 2, name)
-        self.assertLessEqual(abs(top + height / 2 - owner_top - owner_height / 2), title_bar + 1,
-                             name)
+        def off_centre():
+            left, top, width, height = self.x.geometry(window)
+            owner_left, owner_top, owner_width, owner_height = self.x.geometry(owner)
+            extents = self.x.numbers(window, "_NET_FRAME_EXTENTS")
+            return (abs(left + width / 2 - owner_left - owner_width / 2),
+                    abs(top + height / 2 - owner_top - owner_height / 2),
+                    extents[2] if extents else 0)
+
+        # Qt may size a box anew after it is on the screen, and the program then centres it again at
+        # its new size: the player sees it where it comes to rest. The box is judged once it is
+        # centred, or as it stands when the wait ends.
+        def centred():
+            across, down, title_bar = off_centre()
+            return across <= 2 and down <= title_bar + 1
+
+        try:
+            wait_until(name + " centred", centred)
+        except AssertionError:
+            pass  # the assertions below say by how much it is off
+        across, down, title_bar = off_centre()
+        self.assertLessEqual(across, 2, name)
+        self.assertLessEqual(down, title_bar + 1, name)
 
     def expect_box_of(self, box, owner, title, name):
         """A box that belongs to its owner, centred on it, with only a close icon and its whole title."""

@@ -12,9 +12,11 @@
 #include <QGridLayout>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPoint>
 #include <QScreen>
 #include <QSpacerItem>
 
+#include <optional>
 #include <string_view>
 
 namespace brisvale {
@@ -87,6 +89,10 @@ QString WithBreaksInLongWords(const QString& text, const QFontMetrics& metrics, 
     return result;
 }
 
+// Centred on its owner as it is shown, and again whenever its size changes while it is shown and
+// it stands where it was put: Qt sizes a message box anew whenever its contents ask for it, after it
+// has opened too, and a box centred at its old size would be left off to one side. A box that the
+// player has moved stays where the player put it.
 class TCentredMessageBox final : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -95,8 +101,27 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event); // gives the box its size
-        CentreOnOwner(*this);
+        Centre();
     }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QMessageBox::resizeEvent(event);
+        if (isVisible() && centredAt_ == geometry().topLeft()) {
+            Centre();
+        }
+    }
+
+private:
+    void Centre()
+    {
+        CentreOnOwner(*this);
+        centredAt_ = geometry().topLeft();
+    }
+
+    // Where its client area was put, which a window manager's frame around it leaves as it is; none
+    // until it is first shown.
+    std::optional<QPoint> centredAt_;
 };
 
 // Shows the box application-modally over the window in front and returns when it is closed.

@@ -14,9 +14,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -233,6 +235,71 @@ TEST_P(ErrorBoxFit, TheErrorBoxOfALongTextFitsOnTheScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(, ErrorBoxFit, testing::ValuesIn(Fitting), TRowName());
+
+struct TResizedBoxCase {
+    const char* Name;
+    const char* opensWith;
+    const char* thenShows;
+    bool movedByThePlayer;
+};
+const TResizedBoxCase ResizedBoxes[] = {
+    {.Name = "Grows",
+     .opensWith = "Мало денег!",
+     .thenShows = "Cannot open file \"/home/player/games/a.gaz\". No such file or directory.",
+     .movedByThePlayer = false},
+    {.Name = "Shrinks",
+     .opensWith = "Cannot open file \"/home/player/games/a.gaz\". No such file or directory.",
+     .thenShows = "Мало денег!",
+     .movedByThePlayer = false},
+    {.Name = "GrowsAfterThePlayerMovedIt",
+     .opensWith = "Мало денег!",
+     .thenShows = "Cannot open file \"/home/player/games/a.gaz\". No such file or directory.",
+     .movedByThePlayer = true},
+};
+using ResizedBox = testing::TestWithParam<TResizedBoxCase>;
+
+// Centre on centre, to the pixel that halving an odd difference of sizes leaves.
+bool CentredOn(const QWidget& box, const QWidget& owner)
+{
+    const QPoint off = box.geometry().center() - owner.geometry().center();
+    return std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
+}
+
+// A box whose size changes while it is open (Qt sizes it anew when its contents change) is centred
+// on its owner where it comes to rest; one that the player has moved stays where the player put it.
+TEST_P(ResizedBox, StaysCentredOnItsOwnerUnlessThePlayerMovedIt)
+{
+    const TResizedBoxCase& c = GetParam();
+    QWidget owner; // off the middle of the screen, so that a box centred on the screen is caught
+    owner.setGeometry(40, 60, 500, 400);
+    owner.show();
+    TErrorBox errors;
+    TModalScript script;
+    script.Then([&](QWidget* box) {
+        EXPECT_EQ(box->parentWidget(), &owner);
+        EXPECT_TRUE(CentredOn(*box, owner));
+        if (c.movedByThePlayer) {
+            box->move(box->pos() + QPoint(-30, 25));
+        }
+        const QRect before = box->geometry();
+        qobject_cast<QMessageBox*>(box)->setText(QString::fromUtf8(c.thenShows));
+        QCoreApplication::sendPostedEvents(box, QEvent::LayoutRequest);
+        ASSERT_NE(box->width(), before.width()) << "the box kept its size";
+        if (c.movedByThePlayer) {
+            EXPECT_EQ(box->geometry().topLeft(), before.topLeft());
+        } else {
+            EXPECT_TRUE(CentredOn(*box, owner))
+                << "centre " << box->geometry().center().x() << ", " << box->geometry().center().y()
+                << " on an owner's " << owner.geometry().center().x() << ", "
+                << owner.geometry().center().y();
+        }
+        ClickButton(box, "OK");
+    });
+    errors.ShowError(QString::fromUtf8(c.opensWith));
+    EXPECT_TRUE(script.Done());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ResizedBox, testing::ValuesIn(ResizedBoxes), TRowName());
 
 // While a message box is open the clocks keep ticking, and the end of the program closes every box
 // still open, however many are stacked, after which none opens any more.

@@ -153,6 +153,13 @@ void ShowStandardBox(QMessageBox::Icon icon, const QString& text, const char* ob
     QAbstractButton* ok = box.button(QMessageBox::Ok);
     ok->setText(QStringLiteral("OK")); // the same word in every language
     ok->setIcon(QIcon());              // a plain button, whatever the style puts on dialog buttons
+    // Sized and placed before its window is made, so that the window system only ever knows the box
+    // where it is to stay. Made at Qt's first size in the top left corner, then sized, then placed by
+    // Qt's own placing and only then centred, its window went through four states before it was
+    // mapped, and openbox, taking the new window on, at times reported an earlier one last: Qt then
+    // left the box there, in the corner or a few pixels off the middle.
+    box.adjustSize();
+    CentreOnOwner(box);
     box.exec();
 }
 

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QScreen>
+#include <QSize>
 #include <QWidget>
 
 namespace brisvale {
@@ -52,9 +53,12 @@ void CentreOnOwner(QWidget& window)
     } else {
         return;
     }
-    // The client area, not the frame, whose size the program does not know before it is shown.
-    window.setGeometry(
-        QRect(area.center() - QPoint(window.width() / 2, window.height() / 2), window.size()));
+    // The client area, not the frame, whose size the program does not know before it is shown. At
+    // the size it may have: an X server may report a size that the window had before it took its
+    // own, which Qt then puts back.
+    const QSize size =
+        window.size().expandedTo(window.minimumSize()).boundedTo(window.maximumSize());
+    window.setGeometry(QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size));
 }
 
 int WidthForTitle(const QString& title)

@@ -21,10 +21,10 @@ QWidget* VisibleMainWindow();
 // programs, and leave it there when the game is minimised.
 QWidget* DialogParent();
 
-// Centres a box or dialog that is being shown on the window that owns it, or on the screen when it
-// has none; called from its show event, once it has its final size. Qt's own placing, done before a
-// message box has its size, puts its frame a title bar's height above the middle under an X11
-// window manager.
+// Centres a box or dialog on the window that owns it, or on the screen when it has none, at the
+// size it may have (within its smallest and largest); called from its show event, once it has its
+// final size. Qt's own placing, done before a message box has its size, puts its frame a title
+// bar's height above the middle under an X11 window manager.
 void CentreOnOwner(QWidget& window);
 
 // The narrowest a window may be for a window manager to draw its whole title in the frame: the title

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -239,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(, ErrorBoxFit, testing::ValuesIn(Fitting), TRowName());
 struct TResizedBoxCase {
     const char* Name;
     const char* opensWith;
-    const char* thenShows;
+    const char* thenShows; // none: the window system reports the size the box had before it opened
     bool movedByThePlayer;
 };
 const TResizedBoxCase ResizedBoxes[] = {
@@ -250,6 +251,10 @@ const TResizedBoxCase ResizedBoxes[] = {
     {.Name = "Shrinks",
      .opensWith = "Cannot open file \"/home/player/games/a.gaz\". No such file or directory.",
      .thenShows = "Мало денег!",
+     .movedByThePlayer = false},
+    {.Name = "ReportedAtItsSizeBeforeItOpened",
+     .opensWith = "Мало денег!",
+     .thenShows = nullptr,
      .movedByThePlayer = false},
     {.Name = "GrowsAfterThePlayerMovedIt",
      .opensWith = "Мало денег!",
@@ -282,9 +287,19 @@ TEST_P(ResizedBox, StaysCentredOnItsOwnerUnlessThePlayerMovedIt)
             box->move(box->pos() + QPoint(-30, 25));
         }
         const QRect before = box->geometry();
-        qobject_cast<QMessageBox*>(box)->setText(QString::fromUtf8(c.thenShows));
-        QCoreApplication::sendPostedEvents(box, QEvent::LayoutRequest);
-        ASSERT_NE(box->width(), before.width()) << "the box kept its size";
+        if (c.thenShows != nullptr) {
+            qobject_cast<QMessageBox*>(box)->setText(QString::fromUtf8(c.thenShows));
+            QCoreApplication::sendPostedEvents(box, QEvent::LayoutRequest);
+            ASSERT_NE(box->width(), before.width()) << "the box kept its size";
+        } else {
+            // As an X server's late word on a window made at Qt's first size does; the program then
+            // puts its own size back.
+            box->windowHandle()->setMinimumSize(QSize(0, 0));
+            box->windowHandle()->resize(100, 30);
+            QCoreApplication::processEvents();
+            box->resize(box->minimumSize());
+            ASSERT_EQ(box->size(), before.size());
+        }
         if (c.movedByThePlayer) {
             EXPECT_EQ(box->geometry().topLeft(), before.topLeft());
         } else {
@@ -300,6 +315,48 @@ TEST_P(ResizedBox, StaysCentredOnItsOwnerUnlessThePlayerMovedIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(, ResizedBox, testing::ValuesIn(ResizedBoxes), TRowName());
+
+// The place and size that each box had as its window was made.
+class TWindowsMade final : public QObject {
+public:
+    TWindowsMade() { qApp->installEventFilter(this); }
+    ~TWindowsMade() override { qApp->removeEventFilter(this); }
+
+    std::vector<QRect> Boxes;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WinIdChange &&
+            qobject_cast<QMessageBox*>(watched) != nullptr) {
+            Boxes.push_back(static_cast<QWidget*>(watched)->geometry());
+        }
+        return false;
+    }
+};
+
+// A box's window is made where the box stays and at its size: a window system that reports an
+// earlier state of a new window last (openbox at times does) would leave the box there.
+TEST(Boxes, MakeTheirWindowsWhereTheyStay)
+{
+    QWidget owner;
+    owner.setGeometry(40, 60, 500, 400);
+    owner.show();
+    TWindowsMade made;
+    TErrorBox errors;
+    TModalScript script;
+    QRect shown;
+    script.Then([&](QWidget* box) {
+        shown = box->geometry();
+        ClickButton(box, "OK");
+    });
+    errors.ShowError("'not a saved game' is not a valid integer value.");
+    EXPECT_TRUE(script.Done());
+    ASSERT_FALSE(made.Boxes.empty());
+    for (const QRect& at : made.Boxes) { // Qt tells of a new window's id more than once
+        EXPECT_EQ(at, shown);
+    }
+}
 
 // While a message box is open the clocks keep ticking, and the end of the program closes every box
 // still open, however many are stacked, after which none opens any more.
